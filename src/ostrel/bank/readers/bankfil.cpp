@@ -99,16 +99,26 @@ void TBankLeser::Meld(TBankFilMelding::TType type, const QString& tekst)
 
 TBankFilResultat LesBankFil(const QString& filnavn, const QByteArray& innhold, const IBankOppslag& oppslag)
 {
-    TBankFilResultat resultat;
     if (innhold.size() > MaksBankFilStorrelse) {
+        TBankFilResultat resultat;
         resultat.Feil = TBankFilFeil{filnavn, 0, QStringLiteral("Filen er for stor.")};
         return resultat;
     }
     const QStringList linjer = BankFilLinjer(innhold);
     if (linjer.isEmpty())
+        return TBankFilResultat();
+    return LesBankFilSom(TBankRegler::Gjenkjenn(linjer), filnavn, innhold, linjer, oppslag);
+}
+
+TBankFilResultat LesBankFilSom(TBankFilFormat format, const QString& filnavn, const QByteArray& innhold,
+                               const QStringList& linjer, const IBankOppslag& oppslag)
+{
+    TBankFilResultat resultat;
+    resultat.Format = format;
+    if (linjer.isEmpty() && format != TBankFilFormat::Elavon)
         return resultat;
-    resultat.Format = TBankRegler::Gjenkjenn(linjer);
     TBankLeser leser(oppslag);
+    leser.Rader.reserve(size_t(linjer.size()));
     try {
         switch (resultat.Format) {
         case TBankFilFormat::Ukjent: return resultat;

@@ -32,6 +32,10 @@ public:
     void Meld(TBankFilMelding::TType type, const QString& tekst);
 };
 
+// Reads the lines (the Elavon layout: the bytes) as the given layout, recognised or not.
+TBankFilResultat LesBankFilSom(TBankFilFormat format, const QString& filnavn, const QByteArray& innhold,
+                               const QStringList& linjer, const IBankOppslag& oppslag);
+
 void LesNets(TBankLeser& leser, const QStringList& linjer);
 void LesTeller(TBankLeser& leser, const QStringList& linjer);
 void LesRekordkode(TBankLeser& leser, const QStringList& linjer);

@@ -1,7 +1,8 @@
 // One staged record of a card, wallet, gift-card or invoice-service settlement file: a row of
 // BankoppgjorLinje as a reader fills it. Columns a layout leaves NULL are empty optionals; the
 // readers' usual values (account and the second and third fee 0, references empty, card number
-// "-1") are set by the layout, not by the type.
+// "-1") are set by the layout, not by the type. Date-times are the wall-clock times of the file,
+// held as UTC so that no time zone moves them: store them as timestamps without time zone.
 #pragma once
 
 #include "core/currency.h"

@@ -11,15 +11,6 @@ bool ErLinjeslutt(QChar c)
     return c == u'\r' || c == u'\n';
 }
 
-// A remainder that begins with a line end is empty.
-void SettRest(QString& linje, qsizetype fra)
-{
-    if (fra >= linje.size() || ErLinjeslutt(linje.at(fra)))
-        linje.clear();
-    else
-        linje.remove(0, fra);
-}
-
 bool ErSiffer(QChar c)
 {
     return c >= u'0' && c <= u'9';
@@ -77,28 +68,48 @@ QString TBankRegler::StripQuotes(const QString& tekst)
     return tekst;
 }
 
+QString TFeltLinje::GetNextField(QChar skilletegn)
+{
+    qsizetype i = FPos;
+    const qsizetype n = FLinje.size();
+    const QChar* d = FLinje.constData();
+    while (i < n && d[i] != skilletegn && !ErLinjeslutt(d[i]))
+        ++i;
+    QString felt = FLinje.mid(FPos, i - FPos);
+    if (i < n && d[i] == skilletegn && i + 1 < n)
+        ++i;
+    FPos = i < n && ErLinjeslutt(d[i]) ? n : i;
+    return TBankRegler::StripQuotes(felt);
+}
+
+QString TFeltLinje::GetNextQuotedField()
+{
+    const qsizetype n = FLinje.size();
+    const QChar* d = FLinje.constData();
+    const qsizetype start = FPos < n && d[FPos] == u'"' ? FPos + 1 : FPos;
+    qsizetype i = start;
+    while (i < n && d[i] != u'"' && !ErLinjeslutt(d[i]))
+        ++i;
+    QString felt = FLinje.mid(start, i - start);
+    if (i + 2 <= n && d[i] == u'"')
+        i += d[i + 1] == u',' ? 2 : 1;
+    FPos = i < n && ErLinjeslutt(d[i]) ? n : i;
+    return felt;
+}
+
 QString TBankRegler::GetNextField(QString& linje, QChar skilletegn)
 {
-    qsizetype i = 0;
-    while (i < linje.size() && linje.at(i) != skilletegn && !ErLinjeslutt(linje.at(i)))
-        ++i;
-    const QString felt = linje.left(i);
-    if (i < linje.size() && linje.at(i) == skilletegn && i + 1 < linje.size())
-        ++i;
-    SettRest(linje, i);
-    return StripQuotes(felt);
+    TFeltLinje l(std::move(linje));
+    QString felt = l.GetNextField(skilletegn);
+    linje = l.Rest();
+    return felt;
 }
 
 QString TBankRegler::GetNextQuotedField(QString& linje)
 {
-    const qsizetype start = linje.startsWith(u'"') ? 1 : 0;
-    qsizetype i = start;
-    while (i < linje.size() && linje.at(i) != u'"' && !ErLinjeslutt(linje.at(i)))
-        ++i;
-    const QString felt = linje.mid(start, i - start);
-    if (i + 2 <= linje.size() && linje.at(i) == u'"')
-        i += linje.at(i + 1) == u',' ? 2 : 1;
-    SettRest(linje, i);
+    TFeltLinje l(std::move(linje));
+    QString felt = l.GetNextQuotedField();
+    linje = l.Rest();
     return felt;
 }
 
@@ -184,14 +195,14 @@ QDateTime TBankRegler::RegionalDato(const QString& tekst)
     const QDate dag(y, m, d);
     if (!dag.isValid())
         throw EBankKonvertering(FeilDato(tekst));
-    return QDateTime(dag, tid);
+    return Tid(dag, tid);
 }
 
 QDateTime TBankRegler::LagretDato(const QString& tekst)
 {
     const QString t = tekst.trimmed();
     if (t.isEmpty())
-        return QDateTime(QDate(1900, 1, 1), QTime(0, 0));
+        return Tid(QDate(1900, 1, 1));
     int y = 0, m = 0, d = 0;
     QDate dag;
     QStringView rest;
@@ -219,12 +230,12 @@ QDateTime TBankRegler::LagretDato(const QString& tekst)
         if (!LesKlokke(rest.mid(1).trimmed(), tid))
             throw EBankKonvertering(FeilDato(tekst));
     }
-    return QDateTime(dag, tid);
+    return Tid(dag, tid);
 }
 
 QDateTime TBankRegler::NullDato()
 {
-    return QDateTime(QDate(1899, 12, 30), QTime(0, 0));
+    return Tid(QDate(1899, 12, 30));
 }
 
 qint64 TBankRegler::TekstTilHeltall(const QString& tekst)
@@ -267,7 +278,13 @@ QString TBankRegler::RepairLetters(const QString& tekst)
     return ut;
 }
 
-QString TBankRegler::CheckLetters(const QString& tekst, const std::function<void(const QString&)>& rapport)
+QString TBankRegler::UkjentTegnTekst(const QString& linje, QChar tegn)
+{
+    const QString vist = linje.size() <= 500 ? linje : linje.left(500) + QStringLiteral("...");
+    return QStringLiteral("Ukjent tegn i linje \"%1\"\r\n%2 ASCII=%3").arg(vist, QString(tegn)).arg(int(tegn.unicode()));
+}
+
+QString TBankRegler::CheckLetters(const QString& tekst, const std::function<void(QChar)>& rapport)
 {
     static constexpr std::array<char16_t, 11> tillatt = {129, 175, 190, 191, 197, 198, 216, 229, 230, 248, 338};
     QString ut;
@@ -275,7 +292,7 @@ QString TBankRegler::CheckLetters(const QString& tekst, const std::function<void
     for (const QChar c : tekst) {
         const char16_t u = c.unicode();
         if (u > 127 && std::find(tillatt.begin(), tillatt.end(), u) == tillatt.end() && rapport)
-            rapport(QStringLiteral("Ukjent tegn i linje \"%1\"\r\n%2 ASCII=%3").arg(tekst, QString(c)).arg(int(u)));
+            rapport(c);
         switch (u) {
         case 166: case 190: ut.append(u'æ'); break;
         case 184: case 191: ut.append(u'ø'); break;

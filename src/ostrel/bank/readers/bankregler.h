@@ -23,6 +23,22 @@ public:
     using Exception::Exception;
 };
 
+// A line read field by field as TBankRegler::GetNextField and GetNextQuotedField read it,
+// keeping its place instead of cutting the rest of the line off for every field.
+class TFeltLinje {
+public:
+    explicit TFeltLinje(QString linje) : FLinje(std::move(linje)) {}
+    bool isEmpty() const { return FPos >= FLinje.size(); }
+    QString GetNextField(QChar skilletegn);
+    QString GetNextQuotedField();
+    // What is left of the line.
+    QString Rest() const { return FLinje.mid(FPos); }
+
+private:
+    QString FLinje;
+    qsizetype FPos = 0;
+};
+
 class TBankRegler {
 public:
     // The recognition tests, numbered by their place in the order (1 to 14).
@@ -53,6 +69,9 @@ public:
     // The date-time in the Qt format given ("yyyyMMdd hh:mm:ss").
     static QString DateTimeText(const QString& format, const QDateTime& tid);
 
+    // A date and time of a file as written there: a wall-clock time that no time zone moves
+    // (held as UTC, stored as a timestamp without time zone).
+    static QDateTime Tid(QDate dato, QTime tid = QTime(0, 0)) { return QDateTime(dato, tid, Qt::UTC); }
     // Of dd.mm.yyyy (any separators) characters 7-10, 4-5 and 1-2: "yyyymmdd".
     static QString PosisjonsDato(const QString& tekst);
     // Every character that is not a digit dropped.
@@ -72,9 +91,11 @@ public:
     // The two-character forms of æ, ø, å, Æ, Ø, Å that UTF-8 gives when read as Windows-1252.
     static QString RepairLetters(const QString& tekst);
     // Maps the single characters that one layout's files carry for æ, ø, å, Æ, Ø, Å; every
-    // other character above code 127 is reported through rapport with
-    // "Ukjent tegn i linje ..." and kept.
-    static QString CheckLetters(const QString& tekst, const std::function<void(const QString&)>& rapport);
+    // other character above code 127 is given to rapport and kept.
+    static QString CheckLetters(const QString& tekst, const std::function<void(QChar)>& rapport);
+    // The message of such a character: "Ukjent tegn i linje ..." (the line cut after 500
+    // characters, as a damaged file's line may be very long).
+    static QString UkjentTegnTekst(const QString& linje, QChar tegn);
 
     // Mva_Sats of a VAT code; 0 when the code is not there.
     static TCurrency GetVatRate(const IBankOppslag& oppslag, int kode);

@@ -131,7 +131,7 @@ QDateTime Dato(const TElavonElement& e, const QString& navn)
     const QDate dato(t.mid(0, 4).toInt(&y), t.mid(5, 2).toInt(&m), t.mid(8, 2).toInt(&d));
     if (t.size() < 10 || !y || !m || !d || !dato.isValid())
         throw EBankKonvertering(QStringLiteral("Kan ikke lese datoen \"%1\" i elementet %2").arg(t, navn));
-    return QDateTime(dato, QTime(0, 0));
+    return R::Tid(dato);
 }
 
 TCurrency Belop(const TElavonElement& e, const QString& navn)

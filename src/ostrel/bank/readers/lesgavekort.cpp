@@ -10,11 +10,11 @@ using R = TBankRegler;
 
 QStringList Felt(const QString& linje, int antall)
 {
-    QString l = R::RepairLetters(linje);
+    TFeltLinje l(R::RepairLetters(linje));
     QStringList f;
     f.reserve(antall);
     for (int k = 0; k < antall; ++k)
-        f.append(R::GetNextField(l, u';'));
+        f.append(l.GetNextField(u';'));
     return f;
 }
 
@@ -125,10 +125,17 @@ void LesUniversalgavekort(TBankLeser& leser, const QStringList& linjer)
 
 void LesNetsGavekort(TBankLeser& leser, const QStringList& linjer)
 {
+    // A damaged file may have an unknown character in every place: the first ones are shown.
+    constexpr int kMaksMeldinger = 50;
+    int ukjente = 0;
     for (qsizetype i = 1; i < linjer.size(); ++i) {
         leser.Linje = int(i + 1);
-        const QString linje = R::CheckLetters(R::RepairLetters(linjer.at(i)), [&leser](const QString& tekst) {
-            leser.Meld(TBankFilMelding::mtFeil, tekst);
+        const QString reparert = R::RepairLetters(linjer.at(i));
+        const QString linje = R::CheckLetters(reparert, [&](QChar tegn) {
+            if (++ukjente <= kMaksMeldinger)
+                leser.Meld(TBankFilMelding::mtFeil, R::UkjentTegnTekst(reparert, tegn));
+            else if (ukjente == kMaksMeldinger + 1)
+                leser.Meld(TBankFilMelding::mtFeil, QStringLiteral("Filen har flere ukjente tegn enn dette."));
         });
         const QStringList f = Felt(linje, 12);
         const QString type = f[7];

@@ -74,10 +74,10 @@ void LesRekordkode(TBankLeser& leser, const QStringList& linjer)
     const size_t forRader = leser.Rader.size();
     for (qsizetype i = 0; i < linjer.size(); ++i) {
         leser.Linje = int(i + 1);
-        QString l = R::RepairLetters(linjer.at(i));
-        const QString kode = R::GetNextQuotedField(l);
-        const auto q = [&l] { return R::GetNextQuotedField(l); };
-        const auto c = [&l] { return R::GetNextField(l, u','); };
+        TFeltLinje l(R::RepairLetters(linjer.at(i)));
+        const QString kode = l.GetNextQuotedField();
+        const auto q = [&l] { return l.GetNextQuotedField(); };
+        const auto c = [&l] { return l.GetNextField(u','); };
         if (kode == u"110" || kode == u"120")
             leser.Avvis(QStringLiteral("Denne filen inneholder transaksjoner som ikke støttes i denne versjon. Kontakt Kalvani for hjelp."));
         if (kode == u"100") {
@@ -153,7 +153,7 @@ void LesRekordkode(TBankLeser& leser, const QStringList& linjer)
             ny.Brand = TBrand::btUnknown;
             ny.LinjeType = ltOppgjor;
             // The lines of this file read before any settlement date get this one.
-            static const QDateTime grense(QDate(1900, 4, 11), QTime(23, 59, 59));
+            static const QDateTime grense = R::Tid(QDate(1900, 4, 11), QTime(23, 59, 59));
             for (size_t k = forRader; k < leser.Rader.size(); ++k) {
                 TBankoppgjorLinje& r = leser.Rader[k];
                 if (!r.OppgjorDato || *r.OppgjorDato <= grense)
@@ -172,10 +172,10 @@ void LesNettbutikk(TBankLeser& leser, const QStringList& linjer)
         leser.Linje = int(i + 1);
         if (linjer.at(i).count(u',') != 8)
             leser.Avvis(QStringLiteral("Linjen har ikke ni felt."));
-        QString l = linjer.at(i);
+        TFeltLinje l(linjer.at(i));
         QStringList f;
         for (int k = 0; k < 9; ++k)
-            f.append(R::GetNextField(l, u',').trimmed());
+            f.append(l.GetNextField(u',').trimmed());
         TBankoppgjorLinje& ny = leser.NyRad();
         ny.OppgjorDato = R::LagretDato(R::SifferDato(f[0]));
         ny.BrukerstedsNr = brukersted;
@@ -193,8 +193,8 @@ void LesNettbutikk(TBankLeser& leser, const QStringList& linjer)
         sisteDato = *ny.OppgjorDato;
     }
     leser.Linje = int(linjer.size());
-    QString l = linjer.back();
-    const TCurrency netto = PunktBelopPaakrevd(R::GetNextField(l, u',').trimmed());
+    TFeltLinje l(linjer.back());
+    const TCurrency netto = PunktBelopPaakrevd(l.GetNextField(u',').trimmed());
     TBankoppgjorLinje& ny = leser.NyRad();
     ny.Linje = 0;
     ny.OppgjorDato = sisteDato;

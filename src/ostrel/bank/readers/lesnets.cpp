@@ -57,23 +57,23 @@ void LesNets(TBankLeser& leser, const QStringList& linjer)
 {
     for (qsizetype i = 0; i < linjer.size(); ++i) {
         leser.Linje = int(i + 1);
-        QString l = R::RepairLetters(linjer.at(i));
+        TFeltLinje l(R::RepairLetters(linjer.at(i)));
         while (!l.isEmpty()) {
-            const QString nokkel = R::GetNextField(l, u',');
+            const QString nokkel = l.GetNextField(u',');
             if (nokkel == u"-Salgssted") {
-                Brukerstedsnr(R::GetNextField(l, u','));
+                Brukerstedsnr(l.GetNextField(u','));
                 continue;
             }
             if (nokkel == u"SumOppgjør") {
-                const QString nr = R::GetNextField(l, u',');
+                const QString nr = l.GetNextField(u',');
                 if (nr == u"Brukerstedsnr")
                     break;
                 TBankoppgjorLinje rad;
                 rad.BrukerstedsNr = Brukerstedsnr(nr);
-                rad.Valuta = R::GetNextField(l, u',');
-                rad.Brutto = R::TextToAmount(R::GetNextField(l, u','));
-                rad.Netto = R::TextToAmount(R::GetNextField(l, u','));
-                rad.Avgift = R::TextToAmount(R::GetNextField(l, u','));
+                rad.Valuta = l.GetNextField(u',');
+                rad.Brutto = R::TextToAmount(l.GetNextField(u','));
+                rad.Netto = R::TextToAmount(l.GetNextField(u','));
+                rad.Avgift = R::TextToAmount(l.GetNextField(u','));
                 TBankoppgjorLinje& ny = leser.NyRad();
                 ny.OppgjorDato = leser.OppgjorDato;
                 ny.BrukerstedsNr = rad.BrukerstedsNr;
@@ -87,17 +87,17 @@ void LesNets(TBankLeser& leser, const QStringList& linjer)
                 continue;
             }
             if (nokkel == u"Oppgjør") {
-                const QString nr = R::GetNextField(l, u',');
+                const QString nr = l.GetNextField(u',');
                 if (nr == u"Brukerstedsnr")
                     break;
                 const int brukersted = Brukerstedsnr(nr);
-                const QDateTime dato = R::RegionalDato(R::GetNextField(l, u','));
+                const QDateTime dato = R::RegionalDato(l.GetNextField(u','));
                 leser.OppgjorDato = dato;
-                const QString valuta = R::GetNextField(l, u',');
-                const TCurrency brutto = R::TextToAmount(R::GetNextField(l, u','));
-                const TCurrency netto = R::TextToAmount(R::GetNextField(l, u','));
-                const TCurrency avgift = R::TextToAmount(R::GetNextField(l, u','));
-                const QString ref = R::GetNextField(l, u',');
+                const QString valuta = l.GetNextField(u',');
+                const TCurrency brutto = R::TextToAmount(l.GetNextField(u','));
+                const TCurrency netto = R::TextToAmount(l.GetNextField(u','));
+                const TCurrency avgift = R::TextToAmount(l.GetNextField(u','));
+                const QString ref = l.GetNextField(u',');
                 TBankoppgjorLinje& ny = leser.NyRad();
                 ny.OppgjorDato = dato;
                 ny.BrukerstedsNr = brukersted;
@@ -112,20 +112,20 @@ void LesNets(TBankLeser& leser, const QStringList& linjer)
                 continue;
             }
             if (nokkel == u"Regulering") {
-                const QString nr = R::GetNextField(l, u',');
+                const QString nr = l.GetNextField(u',');
                 if (nr.toLower() == u"brukersted")
                     break;
                 const int brukersted = Brukerstedsnr(nr);
-                const QDateTime dato = R::RegionalDato(R::GetNextField(l, u','));
-                const QString kort = R::GetNextField(l, u',');
-                const TCurrency brutto = R::TextToAmount(R::GetNextField(l, u','));
-                const TCurrency netto = R::TextToAmount(R::GetNextField(l, u','));
-                R::GetNextField(l, u','); // case number
-                const QString autRef = R::GetNextField(l, u',');
-                const QString ref1 = R::GetNextField(l, u',');
-                const QString ref2 = R::GetNextField(l, u',');
-                R::GetNextField(l, u','); // the acquirer's reference
-                R::GetNextField(l, u','); // message text
+                const QDateTime dato = R::RegionalDato(l.GetNextField(u','));
+                const QString kort = l.GetNextField(u',');
+                const TCurrency brutto = R::TextToAmount(l.GetNextField(u','));
+                const TCurrency netto = R::TextToAmount(l.GetNextField(u','));
+                l.GetNextField(u','); // case number
+                const QString autRef = l.GetNextField(u',');
+                const QString ref1 = l.GetNextField(u',');
+                const QString ref2 = l.GetNextField(u',');
+                l.GetNextField(u','); // the acquirer's reference
+                l.GetNextField(u','); // message text
                 TBankoppgjorLinje& ny = leser.NyRad();
                 ny.OppgjorDato = leser.OppgjorDato;
                 ny.BrukerstedsNr = brukersted;
@@ -142,18 +142,18 @@ void LesNets(TBankLeser& leser, const QStringList& linjer)
                 continue;
             }
             if (nokkel == u"Bunt") {
-                const TBrand brand = NetsBrand(R::GetNextField(l, u','));
-                const int brukersted = Brukerstedsnr(R::GetNextField(l, u','));
-                R::GetNextField(l, u','); // merchant name
-                const QDateTime dato = R::RegionalDato(R::GetNextField(l, u','));
-                const QString valuta = R::GetNextField(l, u',');
-                const TCurrency brutto = R::TextToAmount(R::GetNextField(l, u','));
-                const TCurrency netto = R::TextToAmount(R::GetNextField(l, u','));
-                const TCurrency avgift = R::TextToAmount(R::GetNextField(l, u','));
-                const TCurrency avgift2 = R::TextToAmount(R::GetNextField(l, u','));
-                const TCurrency avgift3 = R::TextToAmount(R::GetNextField(l, u','));
-                const QString buntref = R::GetNextField(l, u',');
-                const QString oppgjorref = R::GetNextField(l, u',');
+                const TBrand brand = NetsBrand(l.GetNextField(u','));
+                const int brukersted = Brukerstedsnr(l.GetNextField(u','));
+                l.GetNextField(u','); // merchant name
+                const QDateTime dato = R::RegionalDato(l.GetNextField(u','));
+                const QString valuta = l.GetNextField(u',');
+                const TCurrency brutto = R::TextToAmount(l.GetNextField(u','));
+                const TCurrency netto = R::TextToAmount(l.GetNextField(u','));
+                const TCurrency avgift = R::TextToAmount(l.GetNextField(u','));
+                const TCurrency avgift2 = R::TextToAmount(l.GetNextField(u','));
+                const TCurrency avgift3 = R::TextToAmount(l.GetNextField(u','));
+                const QString buntref = l.GetNextField(u',');
+                const QString oppgjorref = l.GetNextField(u',');
                 TBankoppgjorLinje& ny = leser.NyRad();
                 ny.OppgjorDato = leser.OppgjorDato;
                 ny.BrukerstedsNr = brukersted;
@@ -176,18 +176,18 @@ void LesNets(TBankLeser& leser, const QStringList& linjer)
                 continue;
             }
             if (nokkel == u"Transaksjon") {
-                const int brukersted = Brukerstedsnr(R::GetNextField(l, u','));
-                const QDateTime dato = R::RegionalDato(R::GetNextField(l, u','));
-                const QString valuta = R::GetNextField(l, u',');
-                const TCurrency brutto = R::TextToAmount(R::GetNextField(l, u','));
-                const QString buntref = R::GetNextField(l, u',');
-                const QString ref1 = R::GetNextField(l, u',');
-                const QString ref2 = R::GetNextField(l, u',');
-                const QString kort = R::GetNextField(l, u',');
-                const QString micro = R::GetNextField(l, u',');
-                const QString aut = R::GetNextField(l, u',');
-                const TBrand brand = NetsBrand(R::GetNextField(l, u','));
-                const QString oppgjorref = R::GetNextField(l, u',');
+                const int brukersted = Brukerstedsnr(l.GetNextField(u','));
+                const QDateTime dato = R::RegionalDato(l.GetNextField(u','));
+                const QString valuta = l.GetNextField(u',');
+                const TCurrency brutto = R::TextToAmount(l.GetNextField(u','));
+                const QString buntref = l.GetNextField(u',');
+                const QString ref1 = l.GetNextField(u',');
+                const QString ref2 = l.GetNextField(u',');
+                const QString kort = l.GetNextField(u',');
+                const QString micro = l.GetNextField(u',');
+                const QString aut = l.GetNextField(u',');
+                const TBrand brand = NetsBrand(l.GetNextField(u','));
+                const QString oppgjorref = l.GetNextField(u',');
                 TBankoppgjorLinje& ny = leser.NyRad();
                 ny.OppgjorDato = leser.OppgjorDato;
                 ny.BrukerstedsNr = brukersted;
@@ -215,17 +215,17 @@ void LesTeller(TBankLeser& leser, const QStringList& linjer)
 {
     for (qsizetype i = 0; i < linjer.size(); ++i) {
         leser.Linje = int(i + 1);
-        QString l = R::RepairLetters(linjer.at(i));
+        TFeltLinje l(R::RepairLetters(linjer.at(i)));
         while (!l.isEmpty()) {
-            const QString nokkel = R::GetNextField(l, u',');
+            const QString nokkel = l.GetNextField(u',');
             if (nokkel == u"PointOfSale") {
-                R::GetNextQuotedField(l);
+                l.GetNextQuotedField();
                 continue;
             }
             if (nokkel != u"PaymentsInfo" && nokkel != u"BatchInfo" && nokkel != u"FeesLevel" && nokkel != u"TransactionLevel")
                 break;
-            const QString forste = R::GetNextField(l, u',');
-            const auto neste = [&l] { return R::GetNextQuotedField(l); };
+            const QString forste = l.GetNextField(u',');
+            const auto neste = [&l] { return l.GetNextQuotedField(); };
             if (nokkel == u"PaymentsInfo") {
                 if (forste == u"Settlement date")
                     break;

@@ -52,20 +52,20 @@ void LesVipps(TBankLeser& leser, const QStringList& linjer)
     qsizetype i = 0;
     bool full = false;
     for (; i < linjer.size(); ++i) {
-        QString l = linjer.at(i);
-        if (R::GetNextField(l, u',') == u"TransactionInfo") {
+        TFeltLinje l(linjer.at(i));
+        if (l.GetNextField(u',') == u"TransactionInfo") {
             full = linjer.at(i).trimmed() == fullForm;
             break;
         }
     }
     for (++i; i < linjer.size(); ++i) {
         leser.Linje = int(i + 1);
-        QString l = linjer.at(i);
-        if (R::GetNextField(l, u',') != u"TransactionInfo")
+        TFeltLinje l(linjer.at(i));
+        if (l.GetNextField(u',') != u"TransactionInfo")
             continue;
         QStringList f;
         for (int k = 0; k < (full ? 12 : 10); ++k)
-            f.append(R::GetNextField(l, u','));
+            f.append(l.GetNextField(u','));
         if (!full) {
             f.insert(1, QString());
             f.insert(2, QString());
@@ -96,9 +96,9 @@ void LesKlarna(TBankLeser& leser, const QStringList& linjer)
     leser.Linje = 2;
     if (linjer.size() < 2)
         leser.Avvis(QStringLiteral("Filen mangler linjen med betalingsreferanse og utbetalingsdato."));
-    QString l = linjer.at(1);
-    const QString referanse = R::GetNextField(l, u';').trimmed();
-    const QDateTime utbetalt = R::LagretDato(R::SifferDato(R::GetNextField(l, u';').trimmed()));
+    TFeltLinje l(linjer.at(1));
+    const QString referanse = l.GetNextField(u';').trimmed();
+    const QDateTime utbetalt = R::LagretDato(R::SifferDato(l.GetNextField(u';').trimmed()));
     if (linjer.size() == 2) {
         leser.Meld(TBankFilMelding::mtAdvarsel,
                    QStringLiteral("Klarna settlement file with Payment Reference %1 contains no transactions").arg(referanse));
@@ -111,10 +111,10 @@ void LesKlarna(TBankLeser& leser, const QStringList& linjer)
         leser.Linje = int(i + 1);
         if (linjer.at(i).trimmed().isEmpty())
             continue;
-        l = linjer.at(i);
+        l = TFeltLinje(linjer.at(i));
         verdi.remove(QStringLiteral("merchant_reference2"));
         for (const QString& kolonne : kolonner) {
-            const QString felt = R::GetNextField(l, u';').trimmed();
+            const QString felt = l.GetNextField(u';').trimmed();
             if (kolonne == u"type" || kolonne == u"settlement_type")
                 verdi.insert(QStringLiteral("type"), felt);
             else
@@ -185,10 +185,10 @@ void LesNetsEasy(TBankLeser& leser, const QStringList& linjer, int form)
     const size_t forRader = leser.Rader.size();
     for (qsizetype i = 1; i < linjer.size(); ++i) {
         leser.Linje = int(i + 1);
-        QString l = linjer.at(i);
+        TFeltLinje l(linjer.at(i));
         QStringList f;
         for (int k = 0; k < antall; ++k)
-            f.append(R::GetNextField(l, u';'));
+            f.append(l.GetNextField(u';'));
         if (f[0].isEmpty())
             break;
         const auto felt = [&](int rolle) { return f[pos[rolle] - 1]; };

@@ -184,6 +184,12 @@ TEST(BankLesere, NetsGiftCardReportsUnknownLettersAndReadsTheLine)
     EXPECT_EQ(r.Meldinger[0].Type, TBankFilMelding::mtFeil);
     EXPECT_EQ(r.Meldinger[0].Linje, 2);
     EXPECT_TRUE(r.Meldinger[0].Tekst.endsWith(QStringLiteral("\r\né ASCII=233")));
+    // A damaged file shows its first 50 and says there are more.
+    const TBankFilResultat skadet = LesBankFil(QStringLiteral("g.csv"),
+                                               "L1050 TRANSAKSJONER\n" + QByteArray(60, '\xE9') + ";b;c;20260114;e;815;g;VAREKJ\xD8P;i;1;;l\n", Butikk());
+    ASSERT_TRUE(skadet.Ok());
+    ASSERT_EQ(skadet.Meldinger.size(), 51);
+    EXPECT_EQ(skadet.Meldinger.back().Tekst, QStringLiteral("Filen har flere ukjente tegn enn dette."));
 }
 
 TEST(BankLesere, DinersTotalNeedsTheMainDepartmentsMerchantRow)

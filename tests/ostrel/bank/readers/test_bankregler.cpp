@@ -95,7 +95,7 @@ TEST(BankRegler, AmountTextAndDateTimeText)
                                                       {TCurrency::Parse(u"-0.125"_s), u"-0.13"_s}};
     for (const auto& [belop, tekst] : tilfeller)
         EXPECT_EQ(R::AmountText(belop), tekst);
-    EXPECT_EQ(R::DateTimeText(u"yyyyMMdd hh:mm:ss"_s, QDateTime(QDate(2026, 1, 5), QTime(7, 8, 9))), u"20260105 07:08:09"_s);
+    EXPECT_EQ(R::DateTimeText(u"yyyyMMdd hh:mm:ss"_s, R::Tid(QDate(2026, 1, 5), QTime(7, 8, 9))), u"20260105 07:08:09"_s);
 }
 
 TEST(BankRegler, DateForms)
@@ -107,23 +107,23 @@ TEST(BankRegler, DateForms)
     EXPECT_EQ(R::SifferDato(u"05.01.2026"_s), u"05012026"_s);
 
     const std::pair<QString, QDateTime> regional[] = {
-        {u"05.01.2026"_s, QDateTime(QDate(2026, 1, 5), QTime(0, 0))},
-        {u"5.1.2026"_s, QDateTime(QDate(2026, 1, 5), QTime(0, 0))},
-        {u"29.02.2024 23:59"_s, QDateTime(QDate(2024, 2, 29), QTime(23, 59))},
-        {u"06.01.2026 10:15:00"_s, QDateTime(QDate(2026, 1, 6), QTime(10, 15))}};
+        {u"05.01.2026"_s, R::Tid(QDate(2026, 1, 5), QTime(0, 0))},
+        {u"5.1.2026"_s, R::Tid(QDate(2026, 1, 5), QTime(0, 0))},
+        {u"29.02.2024 23:59"_s, R::Tid(QDate(2024, 2, 29), QTime(23, 59))},
+        {u"06.01.2026 10:15:00"_s, R::Tid(QDate(2026, 1, 6), QTime(10, 15))}};
     for (const auto& [tekst, dato] : regional)
         EXPECT_EQ(R::RegionalDato(tekst), dato) << tekst.toStdString();
     for (const QString& tekst : {u"29.02.2023"_s, u"2026-01-05"_s, u"05.01.26"_s, u"05.01.2026 25:00"_s, u""_s, u"1/5/2026"_s})
         EXPECT_THROW(R::RegionalDato(tekst), EBankKonvertering) << tekst.toStdString();
 
     const std::pair<QString, QDateTime> lagret[] = {
-        {u""_s, QDateTime(QDate(1900, 1, 1), QTime(0, 0))},
-        {u"20260105"_s, QDateTime(QDate(2026, 1, 5), QTime(0, 0))},
-        {u"20260105 07:08:09"_s, QDateTime(QDate(2026, 1, 5), QTime(7, 8, 9))},
-        {u"230201"_s, QDateTime(QDate(2023, 2, 1), QTime(0, 0))},
-        {u"990201"_s, QDateTime(QDate(1999, 2, 1), QTime(0, 0))},
-        {u"2026-01-05"_s, QDateTime(QDate(2026, 1, 5), QTime(0, 0))},
-        {u"05.01.2026"_s, QDateTime(QDate(2026, 1, 5), QTime(0, 0))}};
+        {u""_s, R::Tid(QDate(1900, 1, 1), QTime(0, 0))},
+        {u"20260105"_s, R::Tid(QDate(2026, 1, 5), QTime(0, 0))},
+        {u"20260105 07:08:09"_s, R::Tid(QDate(2026, 1, 5), QTime(7, 8, 9))},
+        {u"230201"_s, R::Tid(QDate(2023, 2, 1), QTime(0, 0))},
+        {u"990201"_s, R::Tid(QDate(1999, 2, 1), QTime(0, 0))},
+        {u"2026-01-05"_s, R::Tid(QDate(2026, 1, 5), QTime(0, 0))},
+        {u"05.01.2026"_s, R::Tid(QDate(2026, 1, 5), QTime(0, 0))}};
     for (const auto& [tekst, dato] : lagret)
         EXPECT_EQ(R::LagretDato(tekst), dato) << tekst.toStdString();
     for (const QString& tekst : {u"20261305"_s, u"2026010"_s, u"20260105x"_s, u"20260105 7"_s, u"abc"_s})
@@ -146,14 +146,15 @@ TEST(BankRegler, RepairLetters)
 
 TEST(BankRegler, CheckLettersMapsAndReportsUnknownCharacters)
 {
-    QStringList rapport;
-    const QString ut = R::CheckLetters(u"\u00be\u0081\u00d8\u00e9x"_s, [&rapport](const QString& t) { rapport.append(t); });
-    EXPECT_EQ(ut, u"æÅØéx"_s);
-    ASSERT_EQ(rapport.size(), 1);
-    EXPECT_EQ(rapport[0], u"Ukjent tegn i linje \"\u00be\u0081\u00d8\u00e9x\"\r\né ASCII=233"_s);
+    QString rapport;
+    const auto samle = [&rapport](QChar c) { rapport.append(c); };
+    EXPECT_EQ(R::CheckLetters(u"\u00be\u0081\u00d8\u00e9x"_s, samle), u"æÅØéx"_s);
+    EXPECT_EQ(rapport, u"é"_s);
     rapport.clear();
-    EXPECT_EQ(R::CheckLetters(u"\u00a6\u2020"_s, [&rapport](const QString& t) { rapport.append(t); }), u"æÆ"_s);
-    EXPECT_EQ(rapport.size(), 2); // mapped, but outside the allowed set
+    EXPECT_EQ(R::CheckLetters(u"\u00a6\u2020"_s, samle), u"æÆ"_s);
+    EXPECT_EQ(rapport, u"\u00a6\u2020"_s); // mapped, but outside the allowed set
+    EXPECT_EQ(R::UkjentTegnTekst(u"a\u00e9"_s, u'\u00e9'), u"Ukjent tegn i linje \"a\u00e9\"\r\né ASCII=233"_s);
+    EXPECT_EQ(R::UkjentTegnTekst(QString(600, u'x'), u'\u00e9').size(), 500 + 3 + 35);
 }
 
 TEST(BankRegler, VatRateAndIntermediaries)
