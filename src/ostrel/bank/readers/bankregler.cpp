@@ -227,7 +227,10 @@ QDateTime TBankRegler::LagretDato(const QString& tekst)
     if (!rest.isEmpty()) {
         if (rest.front() != u' ' && rest.front() != u'T')
             throw EBankKonvertering(FeilDato(tekst));
-        if (!LesKlokke(rest.mid(1).trimmed(), tid))
+        QStringView klokke = rest.mid(1).trimmed();
+        if (rest.front() == u'T' && klokke.endsWith(u'Z'))
+            klokke.chop(1);
+        if (!LesKlokke(klokke, tid))
             throw EBankKonvertering(FeilDato(tekst));
     }
     return Tid(dag, tid);

@@ -80,7 +80,8 @@ public:
     // followed by a blank and a time hh:mm or hh:mm:ss; anything else throws EBankKonvertering.
     static QDateTime RegionalDato(const QString& tekst);
     // The date a reader's date text denotes as stored: "yyyymmdd" or "yymmdd", optionally with
-    // " hh:mm:ss", or an ISO yyyy-mm-dd or a dd.mm.yyyy date; an empty text is 1 January 1900.
+    // " hh:mm:ss", or an ISO yyyy-mm-dd (with " hh:mm:ss" or "Thh:mm:ssZ") or a dd.mm.yyyy
+    // date; an empty text is 1 January 1900.
     // Anything else throws EBankKonvertering.
     static QDateTime LagretDato(const QString& tekst);
     // The date stored for a record that has none (the zero date, 30 December 1899).

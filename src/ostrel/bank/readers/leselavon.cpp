@@ -44,6 +44,8 @@ TElavonDokument LesDokument(TBankLeser& leser, const QByteArray& innhold)
         QString Tekst;
     };
     QList<TRamme> stabel;
+    // Only the first payment is read, as a document has one.
+    bool iBetaling = false;
     const auto sti = [&stabel](std::initializer_list<const char16_t*> navn) {
         if (stabel.size() != qsizetype(navn.size()))
             return false;
@@ -67,14 +69,17 @@ TElavonDokument LesDokument(TBankLeser& leser, const QByteArray& innhold)
             if (stabel.isEmpty() && navn != u"Customer_Data")
                 leser.Avvis(QStringLiteral("Filen er ikke et oppgjør fra Elavon."));
             stabel.append({navn, QString()});
-            if (sti({u"Customer_Data"}))
+            if (sti({u"Customer_Data"})) {
                 dok.Kunde.Linje = leser.Linje;
-            else if (sti({u"Customer_Data", u"Payment_Detail"}) && !dok.Betaling)
-                dok.Betaling = TElavonElement{{}, leser.Linje};
-            else if (sti({u"Customer_Data", u"Payment_Detail", u"Batch"}))
+            } else if (sti({u"Customer_Data", u"Payment_Detail"})) {
+                iBetaling = !dok.Betaling;
+                if (iBetaling)
+                    dok.Betaling = TElavonElement{{}, leser.Linje};
+            } else if (iBetaling && sti({u"Customer_Data", u"Payment_Detail", u"Batch"})) {
                 dok.Bunter.append({TElavonElement{{}, leser.Linje}, {}});
-            else if (sti({u"Customer_Data", u"Payment_Detail", u"Batch", u"Transaction_Detail"}))
+            } else if (iBetaling && sti({u"Customer_Data", u"Payment_Detail", u"Batch", u"Transaction_Detail"})) {
                 dok.Bunter.last().Transaksjoner.append(TElavonElement{{}, leser.Linje});
+            }
             break;
         }
         case QXmlStreamReader::Characters:
@@ -86,12 +91,16 @@ TElavonDokument LesDokument(TBankLeser& leser, const QByteArray& innhold)
             TElavonElement* eier = nullptr;
             if (sti({u"Customer_Data"}))
                 eier = &dok.Kunde;
-            else if (sti({u"Customer_Data", u"Payment_Detail"}) && dok.Bunter.isEmpty())
+            else if (!iBetaling)
+                eier = nullptr;
+            else if (sti({u"Customer_Data", u"Payment_Detail"}))
                 eier = &*dok.Betaling;
             else if (sti({u"Customer_Data", u"Payment_Detail", u"Batch"}))
                 eier = &dok.Bunter.last().Element;
             else if (sti({u"Customer_Data", u"Payment_Detail", u"Batch", u"Transaction_Detail"}))
                 eier = &dok.Bunter.last().Transaksjoner.last();
+            if (ramme.Navn == u"Payment_Detail" && sti({u"Customer_Data"}))
+                iBetaling = false;
             if (eier && !eier->Verdi.contains(ramme.Navn))
                 eier->Verdi.insert(ramme.Navn, ramme.Tekst);
             break;

@@ -236,6 +236,21 @@ TEST(BankLesere, RecordCodeWithoutSettlementLeavesTheDateEmpty)
     EXPECT_FALSE(r.Rader[0].OppgjorDato.has_value());
 }
 
+// The payment's values after its batches count; a second payment is not read.
+TEST(BankLesere, ElavonReadsTheFirstPaymentWhole)
+{
+    const QByteArray xml = kElavonStart + kElavonBunt + "</Batch><Currency>SEK</Currency></Payment_Detail>\n"
+                           "<Payment_Detail><Dep_Date>2020-01-01</Dep_Date>" + kElavonBunt + "</Batch></Payment_Detail>\n"
+                           "</Customer_Data>\n";
+    const TBankFilResultat r = LesBankFil(QStringLiteral("e.xml"), xml, Butikk());
+    ASSERT_TRUE(r.Ok()) << qPrintable(r.Feil->Tekst());
+    ASSERT_EQ(r.Rader.size(), 1u);
+    EXPECT_EQ(r.Rader[0].Valuta, QStringLiteral("SEK"));
+    EXPECT_EQ(r.Rader[0].OppgjorDato->date(), QDate(2026, 1, 16));
+    // Without a payment nothing is read.
+    EXPECT_TRUE(LesBankFil(QStringLiteral("e.xml"), "<Customer_Data><Name>x</Name></Customer_Data>", Butikk()).Rader.empty());
+}
+
 TEST(BankLesere, UnrecognisedAndEmptyFilesGiveNothing)
 {
     for (const QByteArray& innhold : {QByteArray(), QByteArray("Hei;hopp\n1;2\n")}) {

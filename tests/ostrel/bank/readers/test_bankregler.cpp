@@ -123,10 +123,12 @@ TEST(BankRegler, DateForms)
         {u"230201"_s, R::Tid(QDate(2023, 2, 1), QTime(0, 0))},
         {u"990201"_s, R::Tid(QDate(1999, 2, 1), QTime(0, 0))},
         {u"2026-01-05"_s, R::Tid(QDate(2026, 1, 5), QTime(0, 0))},
-        {u"05.01.2026"_s, R::Tid(QDate(2026, 1, 5), QTime(0, 0))}};
+        {u"05.01.2026"_s, R::Tid(QDate(2026, 1, 5), QTime(0, 0))},
+        {u"2026-01-22T08:00:00Z"_s, R::Tid(QDate(2026, 1, 22), QTime(8, 0))},
+        {u"05.01.2026 23:59:59"_s, R::Tid(QDate(2026, 1, 5), QTime(23, 59, 59))}};
     for (const auto& [tekst, dato] : lagret)
         EXPECT_EQ(R::LagretDato(tekst), dato) << tekst.toStdString();
-    for (const QString& tekst : {u"20261305"_s, u"2026010"_s, u"20260105x"_s, u"20260105 7"_s, u"abc"_s})
+    for (const QString& tekst : {u"20261305"_s, u"2026010"_s, u"20260105x"_s, u"20260105 7"_s, u"abc"_s, u"20260105 08:00:00Z"_s})
         EXPECT_THROW(R::LagretDato(tekst), EBankKonvertering) << tekst.toStdString();
 }
 
