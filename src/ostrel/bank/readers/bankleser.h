@@ -36,6 +36,11 @@ public:
 TBankFilResultat LesBankFilSom(TBankFilFormat format, const QString& filnavn, const QByteArray& innhold,
                                const QStringList& linjer, const IBankOppslag& oppslag);
 
+// The Nets file's batch and transaction rows, also written for the Elavon XML: a record's values
+// (in a row) stored with the file's settlement date.
+void SkrivBunt(TBankLeser& leser, const TBankoppgjorLinje& bunt);
+void SkrivTransaksjon(TBankLeser& leser, const TBankoppgjorLinje& transaksjon);
+
 void LesNets(TBankLeser& leser, const QStringList& linjer);
 void LesTeller(TBankLeser& leser, const QStringList& linjer);
 void LesRekordkode(TBankLeser& leser, const QStringList& linjer);

@@ -164,6 +164,7 @@ void LesElavon(TBankLeser& leser, const QByteArray& innhold)
         const QString plan = b.Verdi.value(QStringLiteral("Card_Plan"));
         const TBrand brand = plan == u"VISA" ? TBrand::btVisa : plan == u"M/C" ? TBrand::btMasterCard : TBrand::btUnknown;
         TBankoppgjorLinje rad;
+        rad.Brand = brand;
         rad.Avgift = Belop(b, QStringLiteral("Total_Fee_Amt"));
         rad.Avgift2 = Belop(b, QStringLiteral("Total_MSC"));
         rad.Avgift3 = Belop(b, QStringLiteral("Total_VAT"));
@@ -171,25 +172,14 @@ void LesElavon(TBankLeser& leser, const QByteArray& innhold)
         rad.Oppgjorref = QString::number(Heltall(b, QStringLiteral("Pay_Ref_Num")));
         rad.BrukerstedsNr = Heltall32(b, QStringLiteral("Customer_Num"));
         rad.Dato = Dato(b, QStringLiteral("Proc_Date"));
+        rad.Valuta = betaling.Verdi.value(QStringLiteral("Currency"));
         rad.Brutto = Belop(b, QStringLiteral("Gross_Amt"));
         rad.Netto = Belop(b, QStringLiteral("Net_Amt"));
-        TBankoppgjorLinje& ny = leser.NyRad();
-        ny.OppgjorDato = leser.OppgjorDato;
-        ny.BrukerstedsNr = rad.BrukerstedsNr;
-        ny.Dato = rad.Dato;
-        ny.Valuta = betaling.Verdi.value(QStringLiteral("Currency"));
-        ny.Brutto = rad.Brutto;
-        ny.Netto = rad.Netto;
-        ny.Avgift = rad.Avgift;
-        ny.Avgift2 = rad.Avgift2;
-        ny.Avgift3 = rad.Avgift3;
-        ny.BuntRef = rad.BuntRef;
-        ny.Oppgjorref = rad.Oppgjorref;
-        ny.Brand = brand;
-        ny.LinjeType = ltBunt;
+        SkrivBunt(leser, rad);
         for (const TElavonElement& t : bunt.Transaksjoner) {
             leser.Linje = t.Linje;
             TBankoppgjorLinje tr;
+            tr.Brand = brand;
             tr.BrukerstedsNr = Heltall32(t, QStringLiteral("Customer_Num"));
             tr.Oppgjorref = QString::number(Heltall(t, QStringLiteral("Pay_Ref_Num")));
             tr.BuntRef = QString::number(Heltall(t, QStringLiteral("Bat_Ref")));
@@ -204,16 +194,7 @@ void LesElavon(TBankLeser& leser, const QByteArray& innhold)
             tr.Avgift = Belop(t, QStringLiteral("Total_Fee_Amt"));
             tr.TransaksjonRef2 = t.Verdi.value(QStringLiteral("Elavon_ID"));
             tr.TransaksjonRef1 = QString::number(Heltall(t, QStringLiteral("Elavon_Ref")));
-            TBankoppgjorLinje& nt = leser.NyRad();
-            const int linje = nt.Linje;
-            nt = tr;
-            nt.Linje = linje;
-            nt.OppgjorDato = leser.OppgjorDato;
-            nt.Avgift2 = TCurrency();
-            nt.Avgift3 = TCurrency();
-            nt.Konto = 0;
-            nt.Brand = brand;
-            nt.LinjeType = ltTransaksjon;
+            SkrivTransaksjon(leser, tr);
         }
     }
 }

@@ -53,6 +53,51 @@ int TallEllerNull(const QString& tekst)
 
 } // namespace
 
+void SkrivBunt(TBankLeser& leser, const TBankoppgjorLinje& bunt)
+{
+    TBankoppgjorLinje& ny = leser.NyRad();
+    ny.OppgjorDato = leser.OppgjorDato;
+    ny.BrukerstedsNr = bunt.BrukerstedsNr;
+    ny.Dato = bunt.Dato;
+    ny.Valuta = bunt.Valuta;
+    ny.Brutto = bunt.Brutto;
+    ny.Netto = bunt.Netto;
+    ny.Avgift = bunt.Avgift;
+    ny.Avgift2 = bunt.Avgift2;
+    ny.Avgift3 = bunt.Avgift3;
+    ny.BuntRef = bunt.BuntRef;
+    ny.Oppgjorref = bunt.Oppgjorref;
+    if (bunt.Brand == TBrand::btTotal) {
+        // A batch total: MasterCard when its reference holds a blank, else Visa.
+        ny.LinjeType = ltBuntTotal;
+        ny.Brand = bunt.BuntRef.value_or(QString()).trimmed().contains(u' ') ? TBrand::btMasterCard : TBrand::btVisa;
+    } else {
+        ny.LinjeType = ltBunt;
+        ny.Brand = bunt.Brand;
+    }
+}
+
+void SkrivTransaksjon(TBankLeser& leser, const TBankoppgjorLinje& t)
+{
+    TBankoppgjorLinje& ny = leser.NyRad();
+    ny.OppgjorDato = leser.OppgjorDato;
+    ny.BrukerstedsNr = t.BrukerstedsNr;
+    ny.Dato = t.Dato;
+    ny.Valuta = t.Valuta;
+    ny.Brutto = t.Brutto;
+    ny.Netto = t.Netto;
+    ny.Avgift = t.Avgift;
+    ny.Brand = t.Brand;
+    ny.BuntRef = t.BuntRef;
+    ny.Oppgjorref = t.Oppgjorref;
+    ny.TransaksjonRef1 = t.TransaksjonRef1;
+    ny.TransaksjonRef2 = t.TransaksjonRef2;
+    ny.Kortnummer = t.Kortnummer;
+    ny.Microreferanse = t.Microreferanse;
+    ny.Autorisasjonsnr = t.Autorisasjonsnr;
+    ny.LinjeType = ltTransaksjon;
+}
+
 void LesNets(TBankLeser& leser, const QStringList& linjer)
 {
     for (qsizetype i = 0; i < linjer.size(); ++i) {
@@ -142,67 +187,37 @@ void LesNets(TBankLeser& leser, const QStringList& linjer)
                 continue;
             }
             if (nokkel == u"Bunt") {
-                const TBrand brand = NetsBrand(l.GetNextField(u','));
-                const int brukersted = Brukerstedsnr(l.GetNextField(u','));
+                TBankoppgjorLinje bunt;
+                bunt.Brand = NetsBrand(l.GetNextField(u','));
+                bunt.BrukerstedsNr = Brukerstedsnr(l.GetNextField(u','));
                 l.GetNextField(u','); // merchant name
-                const QDateTime dato = R::RegionalDato(l.GetNextField(u','));
-                const QString valuta = l.GetNextField(u',');
-                const TCurrency brutto = R::TextToAmount(l.GetNextField(u','));
-                const TCurrency netto = R::TextToAmount(l.GetNextField(u','));
-                const TCurrency avgift = R::TextToAmount(l.GetNextField(u','));
-                const TCurrency avgift2 = R::TextToAmount(l.GetNextField(u','));
-                const TCurrency avgift3 = R::TextToAmount(l.GetNextField(u','));
-                const QString buntref = l.GetNextField(u',');
-                const QString oppgjorref = l.GetNextField(u',');
-                TBankoppgjorLinje& ny = leser.NyRad();
-                ny.OppgjorDato = leser.OppgjorDato;
-                ny.BrukerstedsNr = brukersted;
-                ny.Dato = dato;
-                ny.Valuta = valuta;
-                ny.Brutto = brutto;
-                ny.Netto = netto;
-                ny.Avgift = avgift;
-                ny.Avgift2 = avgift2;
-                ny.Avgift3 = avgift3;
-                ny.BuntRef = buntref;
-                ny.Oppgjorref = oppgjorref;
-                if (brand == TBrand::btTotal) {
-                    ny.LinjeType = ltBuntTotal;
-                    ny.Brand = buntref.trimmed().contains(u' ') ? TBrand::btMasterCard : TBrand::btVisa;
-                } else {
-                    ny.LinjeType = ltBunt;
-                    ny.Brand = brand;
-                }
+                bunt.Dato = R::RegionalDato(l.GetNextField(u','));
+                bunt.Valuta = l.GetNextField(u',');
+                bunt.Brutto = R::TextToAmount(l.GetNextField(u','));
+                bunt.Netto = R::TextToAmount(l.GetNextField(u','));
+                bunt.Avgift = R::TextToAmount(l.GetNextField(u','));
+                bunt.Avgift2 = R::TextToAmount(l.GetNextField(u','));
+                bunt.Avgift3 = R::TextToAmount(l.GetNextField(u','));
+                bunt.BuntRef = l.GetNextField(u',');
+                bunt.Oppgjorref = l.GetNextField(u',');
+                SkrivBunt(leser, bunt);
                 continue;
             }
             if (nokkel == u"Transaksjon") {
-                const int brukersted = Brukerstedsnr(l.GetNextField(u','));
-                const QDateTime dato = R::RegionalDato(l.GetNextField(u','));
-                const QString valuta = l.GetNextField(u',');
-                const TCurrency brutto = R::TextToAmount(l.GetNextField(u','));
-                const QString buntref = l.GetNextField(u',');
-                const QString ref1 = l.GetNextField(u',');
-                const QString ref2 = l.GetNextField(u',');
-                const QString kort = l.GetNextField(u',');
-                const QString micro = l.GetNextField(u',');
-                const QString aut = l.GetNextField(u',');
-                const TBrand brand = NetsBrand(l.GetNextField(u','));
-                const QString oppgjorref = l.GetNextField(u',');
-                TBankoppgjorLinje& ny = leser.NyRad();
-                ny.OppgjorDato = leser.OppgjorDato;
-                ny.BrukerstedsNr = brukersted;
-                ny.Dato = dato;
-                ny.Valuta = valuta;
-                ny.Brutto = brutto;
-                ny.Brand = brand;
-                ny.BuntRef = buntref;
-                ny.Oppgjorref = oppgjorref;
-                ny.TransaksjonRef1 = ref1;
-                ny.TransaksjonRef2 = ref2;
-                ny.Kortnummer = kort;
-                ny.Microreferanse = micro;
-                ny.Autorisasjonsnr = aut;
-                ny.LinjeType = ltTransaksjon;
+                TBankoppgjorLinje t;
+                t.BrukerstedsNr = Brukerstedsnr(l.GetNextField(u','));
+                t.Dato = R::RegionalDato(l.GetNextField(u','));
+                t.Valuta = l.GetNextField(u',');
+                t.Brutto = R::TextToAmount(l.GetNextField(u','));
+                t.BuntRef = l.GetNextField(u',');
+                t.TransaksjonRef1 = l.GetNextField(u',');
+                t.TransaksjonRef2 = l.GetNextField(u',');
+                t.Kortnummer = l.GetNextField(u',');
+                t.Microreferanse = l.GetNextField(u',');
+                t.Autorisasjonsnr = l.GetNextField(u',');
+                t.Brand = NetsBrand(l.GetNextField(u','));
+                t.Oppgjorref = l.GetNextField(u',');
+                SkrivTransaksjon(leser, t);
                 continue;
             }
             // Headings and any other text: the rest of the line is dropped.
