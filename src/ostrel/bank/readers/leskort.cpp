@@ -46,17 +46,14 @@ bool ErGebyr(const QString& beskrivelse)
     return gebyrer.contains(beskrivelse);
 }
 
-// An amount read by the Norwegian rules (decimal comma); 0 when it is none.
-TCurrency RegionaltBelopEllerNull(const QString& tekst)
+// An amount field of the fixed-width file: blank is 0, else a number by the Norwegian rules
+// (decimal comma, no point).
+TCurrency FastBelop(const QString& tekst)
 {
     const QString t = tekst.trimmed();
-    if (t.isEmpty() || t.contains(u'.'))
-        return TCurrency();
-    try {
-        return R::TextToAmount(t);
-    } catch (const EBankKonvertering&) {
-        return TCurrency();
-    }
+    if (t.contains(u'.'))
+        throw EBankKonvertering(QStringLiteral("Kan ikke lese beløpet \"%1\"").arg(t));
+    return R::TextToAmount(t);
 }
 
 // An amount written with a point, never empty (the web-shop file).
@@ -222,9 +219,15 @@ void LesFakturaservice(TBankLeser& leser, const QStringList& linjer)
         const QString kode = linje.left(6);
         if (const QString dato = linje.mid(6, 8).trimmed(); !dato.isEmpty())
             d = dato;
-        const TCurrency a1 = RegionaltBelopEllerNull(linje.mid(14, 20));
+        static const QStringList koder = {
+            QStringLiteral("BOUGHT"), QStringLiteral("REVERS"), QStringLiteral("DEPACC"), QStringLiteral("PAYMEN"),
+            QStringLiteral("PAYCRE"), QStringLiteral("COMMIS"), QStringLiteral("INTERE"), QStringLiteral("CLIINV"),
+            QStringLiteral("FICOST"), QStringLiteral("REMFEE"), QStringLiteral("DIFFER"), QStringLiteral("ADMCOS")};
+        if (!koder.contains(kode))
+            continue; // the VAT lines and codes of no use here: their amounts are not read
+        const TCurrency a1 = FastBelop(linje.mid(14, 20));
         const QString refA = linje.mid(34, 40).trimmed();
-        const TCurrency a2 = RegionaltBelopEllerNull(linje.mid(74, 20));
+        const TCurrency a2 = FastBelop(linje.mid(74, 20));
         const QString refB = linje.mid(94, 20).trimmed();
         const QString refC = linje.mid(160, 20).trimmed();
         TTelling telling = Ingen;

@@ -136,6 +136,8 @@ INSTANTIATE_TEST_SUITE_P(
         TFeil{"Diners: missing fields", kDinersHode + "G;E;N;10.01.2026;K\n", 2, "Linjen har færre enn 15 felt"},
         // Invoice service
         TFeil{"Invoice service: date 20261340", Fast("BOUGHT", "20260112", "1,00") + Fast("BOUGHT", "20261340", "1,00"), 2, "Kan ikke lese datoen"},
+        TFeil{"Invoice service: amount with a point", Fast("BOUGHT", "20260112", "1,00") + Fast("PAYMEN", "20260112", "12.50"), 2, "Kan ikke lese beløpet"},
+        TFeil{"Invoice service: amount no number", Fast("VAT", "20260112", "x") + Fast("BOUGHT", "20260112", "1 000"), 2, "Kan ikke lese beløpet"},
         // Nets gift card
         TFeil{"Nets gift card: terminal of no till", "L1050 TRANSAKSJONER\na;b;c;20260114;e;4712;g;VAREKJ\xD8P;i;1;;l\n", 2, "Kan ikke finne en avdeling for BAX-nummer 4712"},
         TFeil{"Nets gift card: terminal no number", "L1050 TRANSAKSJONER\na;b;c;20260114;e;48x;g;AVSTEMMING;i;;1;l\n", 2, "Kan ikke finne en avdeling for BAX-nummer 48x"},
