@@ -91,7 +91,8 @@ QString TFeltLinje::GetNextQuotedField()
     while (i < n && d[i] != u'"' && !ErLinjeslutt(d[i]))
         ++i;
     QString felt = FLinje.mid(start, i - start);
-    if (i + 2 <= n && d[i] == u'"')
+    // Two characters at least after the stop: a closing quote is consumed, with its comma.
+    if (i + 3 <= n && d[i] == u'"')
         i += d[i + 1] == u',' ? 2 : 1;
     FPos = i < n && ErLinjeslutt(d[i]) ? n : i;
     return felt;

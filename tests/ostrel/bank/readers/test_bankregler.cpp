@@ -51,6 +51,8 @@ TEST(BankRegler, GetNextQuotedField)
         {u"\"a\"b\"", {u"a"_s, u"b"_s, u"rest=\""_s}},
         {u"\"a\"\r\n\"b\"", {u"a"_s, u""_s, u"rest="_s}},
         {u"\"\",\"z\"", {u""_s, u"z"_s, u"rest=\""_s}},
+        {u"\"a\",", {u"a"_s, u","_s, u"rest="_s}}, // one character after the quote: nothing consumed
+        {u"\"a\",\"", {u"a"_s, u""_s, u"rest="_s}},
     };
     for (const auto& t : tilfeller)
         EXPECT_EQ(Felter(QString::fromUtf16(t.Linje), [](QString& l) { return R::GetNextQuotedField(l); }, 2), t.Forventet)
