@@ -101,7 +101,7 @@ TBankFilResultat LesBankFil(const QString& filnavn, const QByteArray& innhold, c
 {
     if (innhold.size() > MaksBankFilStorrelse) {
         TBankFilResultat resultat;
-        resultat.Feil = TBankFilFeil{filnavn, 0, QStringLiteral("Filen er for stor.")};
+        resultat.Feil = TBankFilFeil{filnavn, 0, QStringLiteral("Filen er for stor (over 100 MB).")};
         return resultat;
     }
     const QStringList linjer = BankFilLinjer(innhold);

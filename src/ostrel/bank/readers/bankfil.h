@@ -62,8 +62,9 @@ struct TBankFilResultat {
     bool Ok() const { return !Feil; }
 };
 
-// The largest settlement file read; a larger one is refused before it is decoded.
-inline constexpr qsizetype MaksBankFilStorrelse = 256 * 1024 * 1024;
+// The largest settlement file read (a year of card settlements is a few MB); a larger one is
+// refused before it is decoded, as its text and lines take some four times its size.
+inline constexpr qsizetype MaksBankFilStorrelse = 100 * 1024 * 1024;
 
 // The lines of a file's bytes: the encoding its byte-order mark names, else Windows-1252.
 // Line ends are CR LF, LF or CR; a last line end gives no empty line after it.

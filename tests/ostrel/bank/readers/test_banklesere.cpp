@@ -253,6 +253,15 @@ TEST(BankLesere, ElavonReadsTheFirstPaymentWhole)
     EXPECT_TRUE(LesBankFil(QStringLiteral("e.xml"), "<Customer_Data><Name>x</Name></Customer_Data>", Butikk()).Rader.empty());
 }
 
+TEST(BankLesere, RefusesAFileOverTheLargestSize)
+{
+    QByteArray stor = QByteArray("SalgsstedOverskrift\n");
+    stor.resize(MaksBankFilStorrelse + 1, 'x');
+    const TBankFilResultat r = LesBankFil(QStringLiteral("stor.csv"), stor, Butikk());
+    ASSERT_FALSE(r.Ok());
+    EXPECT_EQ(r.Feil->Tekst(), QStringLiteral("Filen stor.csv kan ikke leses inn: Filen er for stor (over 100 MB)."));
+}
+
 TEST(BankLesere, UnrecognisedAndEmptyFilesGiveNothing)
 {
     for (const QByteArray& innhold : {QByteArray(), QByteArray("Hei;hopp\n1;2\n")}) {
