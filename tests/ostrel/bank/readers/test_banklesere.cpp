@@ -133,6 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Diners
         TFeil{"Diners: amount no number", kDinersHode + "G;E;N;10.01.2026;K;D;Y;08.01.2026;NOK;tusen;0;0;0;1;1\n", 2, "Kan ikke lese beløpet"},
         TFeil{"Diners: settlement date month 13", kDinersHode + "G;E;N;10.13.2026;K;D;Y;08.01.2026;NOK;1;0;0;0;1;1\n", 2, "Kan ikke lese datoen"},
+        TFeil{"Diners: UTF-8 no-break space in an amount", kDinersHode + "G;E;N;10.01.2026;K;D;Y;08.01.2026;NOK;1\xC2\xA0" "000,00;0;0;0;1;1\n", 2, "Kan ikke lese beløpet"},
         TFeil{"Diners: missing fields", kDinersHode + "G;E;N;10.01.2026;K\n", 2, "Linjen har færre enn 15 felt"},
         // Invoice service
         TFeil{"Invoice service: date 20261340", Fast("BOUGHT", "20260112", "1,00") + Fast("BOUGHT", "20261340", "1,00"), 2, "Kan ikke lese datoen"},
@@ -158,6 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Collector Bank
         TFeil{"Collector: date of another length", kCollectorHode + "C;F;L;1;2026-1-17;18.01.2026;O;I;Purchase;S\n", 2, "Feil dato format forventet dd.mm.yyyy eller ddmmyyyy: 2026-1-17"},
         TFeil{"Collector: amount no number", kCollectorHode + "C;F;L;ti;17.01.2026;18.01.2026;O;I;Purchase;S\n", 2, "Kan ikke lese beløpet"},
+        TFeil{"Collector: UTF-8 minus sign in an amount", kCollectorHode + "C;F;L;\xE2\x88\x92" "150,00;17.01.2026;18.01.2026;O;I;Return;S\n", 2, "Kan ikke lese beløpet"},
         TFeil{"Collector: missing fields", kCollectorHode + "C;F;L;1;17.01.2026\n", 2, "Linjen har færre enn 10 felt"},
         // Nets Easy
         TFeil{"Nets Easy: unknown payment method", kEasy1Hode + "21.01.2026;P;01.02.23;x;CHARGE;O;P;d;i;;Kontanter;K;NOK;1;0;0;1;NOK\n", 2, "Ukjent betalingsmetode: Kontanter"},
@@ -186,6 +188,13 @@ TEST(BankLesere, NetsGiftCardReportsUnknownLettersAndReadsTheLine)
     EXPECT_EQ(r.Meldinger[0].Type, TBankFilMelding::mtFeil);
     EXPECT_EQ(r.Meldinger[0].Linje, 2);
     EXPECT_TRUE(r.Meldinger[0].Tekst.endsWith(QStringLiteral("\r\né ASCII=233")));
+    // The same line saved as UTF-8 without a mark: the type is repaired, nothing is reported.
+    const TBankFilResultat utf8 = LesBankFil(QStringLiteral("g.csv"),
+                                             "L1050 TRANSAKSJONER\na;b;c;20260114;e;815;g;VAREKJ\xC3\x98P;i;1;;l\n", Butikk());
+    ASSERT_TRUE(utf8.Ok());
+    ASSERT_EQ(utf8.Rader.size(), 1u);
+    EXPECT_EQ(utf8.Rader[0].LinjeType, 9);
+    EXPECT_TRUE(utf8.Meldinger.isEmpty());
     // A damaged file shows its first 50 and says there are more.
     const TBankFilResultat skadet = LesBankFil(QStringLiteral("g.csv"),
                                                "L1050 TRANSAKSJONER\n" + QByteArray(60, '\xE9') + ";b;c;20260114;e;815;g;VAREKJ\xD8P;i;1;;l\n", Butikk());
