@@ -1,6 +1,7 @@
 #include "ostrel/bank/readers/bankregler.h"
 
 #include <array>
+#include <limits>
 
 namespace ostrel::bank {
 
@@ -16,12 +17,12 @@ bool ErSiffer(QChar c)
     return c >= u'0' && c <= u'9';
 }
 
-QString FeilTall(const QString& tekst)
+QString FeilTall(QStringView tekst)
 {
     return QStringLiteral("Kan ikke lese tallet \"%1\"").arg(tekst);
 }
 
-QString FeilDato(const QString& tekst)
+QString FeilDato(QStringView tekst)
 {
     return QStringLiteral("Kan ikke lese datoen \"%1\"").arg(tekst);
 }
@@ -82,6 +83,22 @@ QString TFeltLinje::GetNextField(QChar skilletegn)
     return TBankRegler::StripQuotes(felt);
 }
 
+QStringView TFeltLinje::GetNextFieldView(QChar skilletegn)
+{
+    qsizetype i = FPos;
+    const qsizetype n = FLinje.size();
+    const QChar* d = FLinje.constData();
+    while (i < n && d[i] != skilletegn && !ErLinjeslutt(d[i]))
+        ++i;
+    QStringView felt(d + FPos, i - FPos);
+    if (i < n && d[i] == skilletegn && i + 1 < n)
+        ++i;
+    FPos = i < n && ErLinjeslutt(d[i]) ? n : i;
+    if (felt.size() >= 2 && felt.front() == u'"' && felt.back() == u'"')
+        felt = felt.mid(1, felt.size() - 2);
+    return felt;
+}
+
 QString TFeltLinje::GetNextQuotedField()
 {
     const qsizetype n = FLinje.size();
@@ -114,34 +131,54 @@ QString TBankRegler::GetNextQuotedField(QString& linje)
     return felt;
 }
 
-TCurrency TBankRegler::TextToAmount(const QString& tekst)
+TCurrency TBankRegler::TextToAmount(QStringView tekst)
 {
-    QString t = tekst.trimmed();
+    const QStringView t = tekst.trimmed();
     if (t.isEmpty())
         return TCurrency();
-    if (const qsizetype punkt = t.indexOf(u'.'); punkt >= 0)
-        t[punkt] = u',';
-    // A sign, digits and at most one decimal comma with digits on at least one side.
+    const auto feil = [&tekst] { return EBankKonvertering(QStringLiteral("Kan ikke lese beløpet \"%1\"").arg(tekst)); };
+    // A sign, digits and at most one decimal comma (the first point counts as one) with
+    // digits on at least one side; read into four decimals, the fifth rounding half away
+    // from zero.
     qsizetype i = 0;
-    if (i < t.size() && (t[i] == u'-' || t[i] == u'+'))
+    const bool minus = t[0] == u'-';
+    if (t[0] == u'-' || t[0] == u'+')
         ++i;
-    qsizetype sifre = 0;
-    bool komma = false;
+    bool komma = false, punkt = false;
+    int heltallSifre = 0, desimaler = 0;
+    std::int64_t heltall = 0, brok = 0;
+    int avrunding = 0;
     for (; i < t.size(); ++i) {
-        if (ErSiffer(t[i]))
-            ++sifre;
-        else if (t[i] == u',' && !komma)
+        const QChar c = t[i];
+        if (ErSiffer(c)) {
+            const int siffer = c.unicode() - u'0';
+            if (!komma) {
+                if (++heltallSifre > 15)
+                    throw feil();
+                heltall = heltall * 10 + siffer;
+            } else if (++desimaler <= 4) {
+                brok = brok * 10 + siffer;
+            } else if (desimaler == 5) {
+                avrunding = siffer >= 5 ? 1 : 0;
+            } else if (desimaler > 18) {
+                throw feil();
+            }
+        } else if ((c == u',' || (c == u'.' && !punkt)) && !komma) {
             komma = true;
-        else
-            throw EBankKonvertering(QStringLiteral("Kan ikke lese beløpet \"%1\"").arg(tekst));
+            punkt = punkt || c == u'.';
+        } else {
+            throw feil();
+        }
     }
-    if (sifre == 0 || sifre > 18)
-        throw EBankKonvertering(QStringLiteral("Kan ikke lese beløpet \"%1\"").arg(tekst));
-    t.replace(u',', u'.');
-    TCurrency belop;
-    if (!TCurrency::TryParse(t, belop))
-        throw EBankKonvertering(QStringLiteral("Kan ikke lese beløpet \"%1\"").arg(tekst));
-    return belop;
+    if (heltallSifre + desimaler == 0)
+        throw feil();
+    for (int d = std::min(desimaler, 4); d < 4; ++d)
+        brok *= 10;
+    // The range of TCurrency: about ±9.2e14.
+    if (heltall > std::numeric_limits<std::int64_t>::max() / TCurrency::Scale - 1)
+        throw feil();
+    const std::int64_t skalert = heltall * TCurrency::Scale + brok + avrunding;
+    return TCurrency::FromScaled(minus ? -skalert : skalert);
 }
 
 TCurrency TBankRegler::PunktBelop(const QString& tekst, bool tomErNull)
@@ -178,13 +215,13 @@ QString TBankRegler::SifferDato(const QString& tekst)
     return ut;
 }
 
-QDateTime TBankRegler::RegionalDato(const QString& tekst)
+QDateTime TBankRegler::RegionalDato(QStringView tekst)
 {
-    const QString t = tekst.trimmed();
+    const QStringView t = tekst.trimmed();
     const qsizetype blank = t.indexOf(u' ');
-    const QStringView dato = QStringView(t).left(blank < 0 ? t.size() : blank);
+    const QStringView dato = t.left(blank < 0 ? t.size() : blank);
     QTime tid(0, 0);
-    if (blank >= 0 && !LesKlokke(QStringView(t).mid(blank + 1).trimmed(), tid))
+    if (blank >= 0 && !LesKlokke(t.mid(blank + 1).trimmed(), tid))
         throw EBankKonvertering(FeilDato(tekst));
     const QList<QStringView> deler = dato.split(u'.');
     if (deler.size() != 3 || deler[0].isEmpty() || deler[0].size() > 2 || deler[1].isEmpty() || deler[1].size() > 2
@@ -242,9 +279,9 @@ QDateTime TBankRegler::NullDato()
     return Tid(QDate(1899, 12, 30));
 }
 
-qint64 TBankRegler::TekstTilHeltall(const QString& tekst)
+qint64 TBankRegler::TekstTilHeltall(QStringView tekst)
 {
-    const QString t = tekst.trimmed();
+    const QStringView t = tekst.trimmed();
     bool ok = false;
     const qint64 n = t.toLongLong(&ok);
     if (!ok || t.startsWith(u'+'))

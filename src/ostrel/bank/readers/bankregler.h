@@ -31,6 +31,8 @@ public:
     bool isEmpty() const { return FPos >= FLinje.size(); }
     QString GetNextField(QChar skilletegn);
     QString GetNextQuotedField();
+    // GetNextField without a copy: a view into the line, valid while the line lives.
+    QStringView GetNextFieldView(QChar skilletegn);
     // What is left of the line.
     QString Rest() const { return FLinje.mid(FPos); }
 
@@ -58,7 +60,7 @@ public:
 
     // An amount: empty or blank is 0; the first "." counts as the decimal comma; else a sign,
     // digits and at most one decimal comma. Anything else throws EBankKonvertering.
-    static TCurrency TextToAmount(const QString& tekst);
+    static TCurrency TextToAmount(QStringView tekst);
     // An amount written with a point or a comma as decimal separator; empty or blank is 0
     // when tomErNull, else refused like any text that is no amount.
     static TCurrency PunktBelop(const QString& tekst, bool tomErNull);
@@ -78,7 +80,7 @@ public:
     static QString SifferDato(const QString& tekst);
     // The Norwegian short date dd.mm.yyyy (day and month of one or two digits), optionally
     // followed by a blank and a time hh:mm or hh:mm:ss; anything else throws EBankKonvertering.
-    static QDateTime RegionalDato(const QString& tekst);
+    static QDateTime RegionalDato(QStringView tekst);
     // The date a reader's date text denotes as stored: "yyyymmdd" or "yymmdd", optionally with
     // " hh:mm:ss", or an ISO yyyy-mm-dd (with " hh:mm:ss" or "Thh:mm:ssZ") or a dd.mm.yyyy
     // date; an empty text is 1 January 1900.
@@ -87,7 +89,7 @@ public:
     // The date stored for a record that has none (the zero date, 30 December 1899).
     static QDateTime NullDato();
     // A whole number (blanks around allowed); anything else throws EBankKonvertering.
-    static qint64 TekstTilHeltall(const QString& tekst);
+    static qint64 TekstTilHeltall(QStringView tekst);
 
     // The two-character forms of æ, ø, å, Æ, Ø, Å that UTF-8 gives when read as Windows-1252.
     static QString RepairLetters(const QString& tekst);

@@ -8,7 +8,7 @@ namespace {
 
 using R = TBankRegler;
 
-int Brukerstedsnr(const QString& tekst)
+int Brukerstedsnr(QStringView tekst)
 {
     const qint64 n = R::TekstTilHeltall(tekst);
     if (n < INT_MIN || n > INT_MAX)
@@ -106,7 +106,7 @@ void LesNets(TBankLeser& leser, const QStringList& linjer)
         while (!l.isEmpty()) {
             const QString nokkel = l.GetNextField(u',');
             if (nokkel == u"-Salgssted") {
-                Brukerstedsnr(l.GetNextField(u','));
+                Brukerstedsnr(l.GetNextFieldView(u','));
                 continue;
             }
             if (nokkel == u"SumOppgjør") {
@@ -116,9 +116,9 @@ void LesNets(TBankLeser& leser, const QStringList& linjer)
                 TBankoppgjorLinje rad;
                 rad.BrukerstedsNr = Brukerstedsnr(nr);
                 rad.Valuta = l.GetNextField(u',');
-                rad.Brutto = R::TextToAmount(l.GetNextField(u','));
-                rad.Netto = R::TextToAmount(l.GetNextField(u','));
-                rad.Avgift = R::TextToAmount(l.GetNextField(u','));
+                rad.Brutto = R::TextToAmount(l.GetNextFieldView(u','));
+                rad.Netto = R::TextToAmount(l.GetNextFieldView(u','));
+                rad.Avgift = R::TextToAmount(l.GetNextFieldView(u','));
                 TBankoppgjorLinje& ny = leser.NyRad();
                 ny.OppgjorDato = leser.OppgjorDato;
                 ny.BrukerstedsNr = rad.BrukerstedsNr;
@@ -136,12 +136,12 @@ void LesNets(TBankLeser& leser, const QStringList& linjer)
                 if (nr == u"Brukerstedsnr")
                     break;
                 const int brukersted = Brukerstedsnr(nr);
-                const QDateTime dato = R::RegionalDato(l.GetNextField(u','));
+                const QDateTime dato = R::RegionalDato(l.GetNextFieldView(u','));
                 leser.OppgjorDato = dato;
                 const QString valuta = l.GetNextField(u',');
-                const TCurrency brutto = R::TextToAmount(l.GetNextField(u','));
-                const TCurrency netto = R::TextToAmount(l.GetNextField(u','));
-                const TCurrency avgift = R::TextToAmount(l.GetNextField(u','));
+                const TCurrency brutto = R::TextToAmount(l.GetNextFieldView(u','));
+                const TCurrency netto = R::TextToAmount(l.GetNextFieldView(u','));
+                const TCurrency avgift = R::TextToAmount(l.GetNextFieldView(u','));
                 const QString ref = l.GetNextField(u',');
                 TBankoppgjorLinje& ny = leser.NyRad();
                 ny.OppgjorDato = dato;
@@ -161,10 +161,10 @@ void LesNets(TBankLeser& leser, const QStringList& linjer)
                 if (nr.toLower() == u"brukersted")
                     break;
                 const int brukersted = Brukerstedsnr(nr);
-                const QDateTime dato = R::RegionalDato(l.GetNextField(u','));
+                const QDateTime dato = R::RegionalDato(l.GetNextFieldView(u','));
                 const QString kort = l.GetNextField(u',');
-                const TCurrency brutto = R::TextToAmount(l.GetNextField(u','));
-                const TCurrency netto = R::TextToAmount(l.GetNextField(u','));
+                const TCurrency brutto = R::TextToAmount(l.GetNextFieldView(u','));
+                const TCurrency netto = R::TextToAmount(l.GetNextFieldView(u','));
                 l.GetNextField(u','); // case number
                 const QString autRef = l.GetNextField(u',');
                 const QString ref1 = l.GetNextField(u',');
@@ -189,15 +189,15 @@ void LesNets(TBankLeser& leser, const QStringList& linjer)
             if (nokkel == u"Bunt") {
                 TBankoppgjorLinje bunt;
                 bunt.Brand = NetsBrand(l.GetNextField(u','));
-                bunt.BrukerstedsNr = Brukerstedsnr(l.GetNextField(u','));
+                bunt.BrukerstedsNr = Brukerstedsnr(l.GetNextFieldView(u','));
                 l.GetNextField(u','); // merchant name
-                bunt.Dato = R::RegionalDato(l.GetNextField(u','));
+                bunt.Dato = R::RegionalDato(l.GetNextFieldView(u','));
                 bunt.Valuta = l.GetNextField(u',');
-                bunt.Brutto = R::TextToAmount(l.GetNextField(u','));
-                bunt.Netto = R::TextToAmount(l.GetNextField(u','));
-                bunt.Avgift = R::TextToAmount(l.GetNextField(u','));
-                bunt.Avgift2 = R::TextToAmount(l.GetNextField(u','));
-                bunt.Avgift3 = R::TextToAmount(l.GetNextField(u','));
+                bunt.Brutto = R::TextToAmount(l.GetNextFieldView(u','));
+                bunt.Netto = R::TextToAmount(l.GetNextFieldView(u','));
+                bunt.Avgift = R::TextToAmount(l.GetNextFieldView(u','));
+                bunt.Avgift2 = R::TextToAmount(l.GetNextFieldView(u','));
+                bunt.Avgift3 = R::TextToAmount(l.GetNextFieldView(u','));
                 bunt.BuntRef = l.GetNextField(u',');
                 bunt.Oppgjorref = l.GetNextField(u',');
                 SkrivBunt(leser, bunt);
@@ -205,10 +205,10 @@ void LesNets(TBankLeser& leser, const QStringList& linjer)
             }
             if (nokkel == u"Transaksjon") {
                 TBankoppgjorLinje t;
-                t.BrukerstedsNr = Brukerstedsnr(l.GetNextField(u','));
-                t.Dato = R::RegionalDato(l.GetNextField(u','));
+                t.BrukerstedsNr = Brukerstedsnr(l.GetNextFieldView(u','));
+                t.Dato = R::RegionalDato(l.GetNextFieldView(u','));
                 t.Valuta = l.GetNextField(u',');
-                t.Brutto = R::TextToAmount(l.GetNextField(u','));
+                t.Brutto = R::TextToAmount(l.GetNextFieldView(u','));
                 t.BuntRef = l.GetNextField(u',');
                 t.TransaksjonRef1 = l.GetNextField(u',');
                 t.TransaksjonRef2 = l.GetNextField(u',');

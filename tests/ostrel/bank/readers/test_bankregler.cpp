@@ -72,11 +72,13 @@ TEST(BankRegler, TextToAmountReadsByNorwegianRules)
     const std::pair<QString, qint64> godkjent[] = {
         {u""_s, 0},         {u"   "_s, 0},       {u"12.50"_s, 125000}, {u"12,50"_s, 125000},
         {u"-3"_s, -30000},  {u" 7 "_s, 70000},   {u"0,0001"_s, 1},     {u"+4"_s, 40000},
-        {u",5"_s, 5000},    {u"100."_s, 1000000}};
+        {u",5"_s, 5000},    {u"100."_s, 1000000}, {u"0,00005"_s, 1},    {u"-0.00005"_s, -1},
+        {u"0,00004"_s, 0},  {u"922337203685476"_s, 9223372036854760000}};
     for (const auto& [tekst, skalert] : godkjent)
         EXPECT_EQ(R::TextToAmount(tekst).Scaled(), skalert) << tekst.toStdString();
     const QString avvist[] = {u"1.2.3"_s, u"1.234,50"_s, u"12a"_s, u"1e3"_s, u"--1"_s, u"-"_s, u"."_s,
-                              u"1 000"_s, u"1\u00a0000"_s, u"kr 5"_s, u"9999999999999999999"_s};
+                              u"1 000"_s, u"1\u00a0000"_s, u"kr 5"_s, u"9999999999999999999"_s,
+                              u"999999999999999"_s, u"1,5.3"_s, u"0,1234567890123456789"_s};
     for (const QString& tekst : avvist)
         EXPECT_THROW(R::TextToAmount(tekst), EBankKonvertering) << tekst.toStdString();
 }
