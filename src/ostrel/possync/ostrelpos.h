@@ -140,6 +140,12 @@ public:
     // The ERP database's login: by default the program's main connection's (with its role).
     void SetTargetLogin(const ostrel::db::TPgLogin& login, const QString& role = QString());
     ostrel::db::TPgConnection& TargetConnection() { return FTarget; }
+    // Opens the connection to the ERP database when it is closed (with the engine's login).
+    void EnsureTargetOpen()
+    {
+        if (!FTarget.IsOpen())
+            OpenTarget();
+    }
     ostrel::db::TPgConnection& SourceConnection() { return FSource; }
     TAvdeling& Avdeling() { return FAvdeling; }
     QString DbVersion() const { return FDbVersion; }

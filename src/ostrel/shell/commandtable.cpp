@@ -105,7 +105,7 @@ const QList<TCommandDef>& CommandTable()
     {"actiSendinger", "Sendinger...", "", K::Tab, "TfrmSending"},
     {"actiHandelslisens", "Handelslisens", "", K::Tab, "TfrmHandelslisens"},
     {"actiHaandTerminal", "Håndterminal", "", K::Tab, "TfrmHaandTerminal"},
-    {"actiPosSync", "Send/Hent til kasser", "", K::Modal, "TfrmOstrelPosSyncMain"},
+    {"actiPosSync", "Send/Hent til kasser", "", K::Modal, "TfrmOstrelPosSyncMain", 0, "AkkumulerKassedata(boolean)"},
     {"actiHentFraNett", "Last ned siste versjon...", "", K::Modal, "TfrmHentOstrelFraNett", kAdminOnly},
     {"actiSamleordre", "Lag samleordre...", "", K::Tab, "TfrmSamleordre"},
     {"actiEksportTilFactoring", "Eksport til Factoring", "", K::Tab, "TfrmEksportTilFactoring"},

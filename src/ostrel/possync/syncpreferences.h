@@ -1,0 +1,43 @@
+// The synchronisation preferences the synchronisation window copies into its engine: the mail
+// of the logs, the accumulation after the fetch, the send options with the deletion weekdays,
+// the synchronised run and the tills left out of the scheduled run. The preferences dialog
+// (class TfrmSyncPreferences, made by class name) keeps and stores them; the window reads them
+// through ISyncPreferences.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QTime>
+
+namespace ostrel::possync {
+
+struct TSyncPreferenceValues {
+    // Mail of the logs after a scheduled run ("Send logg").
+    bool SendLog = false;
+    QString SmtpHost;
+    QString Sender;
+    QString Recipients; // comma-separated
+    // "Automatisk akkumulering etter innhenting", with the article statistics.
+    bool AutoAccumulate = false;
+    bool AccumulateStatistics = false;
+    bool SendCustomerAndPrice = false;
+    bool DeleteItemsOnSend = false;
+    QList<int> DeleteItemsWeekDays; // Monday 1 .. Sunday 7
+    // "Aktiver synkronisert kjøring": the send waits for the nightly job or the sending time.
+    bool SynchronizedRun = false;
+    QTime StartSendingTime;
+    // Departments (Ik_Ku_ID) whose tills the scheduled run leaves out; bound as values.
+    QList<int> ExcludedDepartments;
+};
+
+// What the window asks of the preferences dialog.
+class ISyncPreferences {
+public:
+    virtual ~ISyncPreferences() = default;
+    // The stored preferences (read again from the settings).
+    virtual TSyncPreferenceValues Values() const = 0;
+    // Shows the dialog modally; true when the operator saved.
+    virtual bool Execute() = 0;
+};
+
+} // namespace ostrel::possync
