@@ -346,7 +346,7 @@ void TfrmOstrelPosSyncMain::BuildWidgets()
         if (!on)
             edtErstattVarenr->clear();
     });
-    connect(cbAutoStart, &QCheckBox::toggled, this, ostrel::ui::Guarded([this] { CopyScheduleOptions(); }));
+    connect(cbAutoStart, &QCheckBox::toggled, this, [this] { Guard([this] { CopyScheduleOptions(); }); });
     for (QCheckBox* box : {cbHentSisteForst, cbPlukkPrioritet, cbKunHent, cbFlagAsSent, cbVaretelling, cbEkstrasalg,
                            cbErstattVarenr})
         connect(box, &QCheckBox::toggled, this, [this] { CopyOptions(); });
@@ -357,12 +357,12 @@ void TfrmOstrelPosSyncMain::BuildWidgets()
     connect(cmbVarer, &QComboBox::currentIndexChanged, this, [this] { CopyOptions(); });
     connect(edtStartTid, &QTimeEdit::timeChanged, this, [this] { CopyOptions(); });
 
-    connect(actiTaOppgjor, &QAction::triggered, this, ostrel::ui::Guarded([this] { TaOppgjorManuelt(); }));
-    connect(actiSendVarer, &QAction::triggered, this, ostrel::ui::Guarded([this] { SendVarer(); }));
-    connect(actiHelsetilstand, &QAction::triggered, this, ostrel::ui::Guarded([this] { SjekkHelsetilstand(); }));
-    connect(actiHentVaretelling, &QAction::triggered, this, ostrel::ui::Guarded([this] { HentKunVaretelling(); }));
+    connect(actiTaOppgjor, &QAction::triggered, this, [this] { Guard([this] { TaOppgjorManuelt(); }); });
+    connect(actiSendVarer, &QAction::triggered, this, [this] { Guard([this] { SendVarer(); }); });
+    connect(actiHelsetilstand, &QAction::triggered, this, [this] { Guard([this] { SjekkHelsetilstand(); }); });
+    connect(actiHentVaretelling, &QAction::triggered, this, [this] { Guard([this] { HentKunVaretelling(); }); });
     connect(actiAvbryt, &QAction::triggered, this, [this] { Avbryt(); });
-    connect(actiLagreInnstillinger, &QAction::triggered, this, ostrel::ui::Guarded([this] { SaveWindowSettings(); }));
+    connect(actiLagreInnstillinger, &QAction::triggered, this, [this] { Guard([this] { SaveWindowSettings(); }); });
     connect(actiInnhold, &QAction::triggered, this, [] { ShowInformation(QStringLiteral("Hjelp er ikke tilgjengelig")); });
     connect(actiOm, &QAction::triggered, this, [] {
         ShowInformation(QStringLiteral("OstrelPosSync\nVersjon %1").arg(QCoreApplication::applicationVersion()));
@@ -371,10 +371,12 @@ void TfrmOstrelPosSyncMain::BuildWidgets()
         if (close())
             emit QuitRequested();
     });
-    connect(actiInnstillinger, &QAction::triggered, this, ostrel::ui::Guarded([this] {
-                if (FPreferences && FPreferences->Execute())
-                    CopyScheduleOptions();
-            }));
+    connect(actiInnstillinger, &QAction::triggered, this, [this] {
+        Guard([this] {
+            if (FPreferences && FPreferences->Execute())
+                CopyScheduleOptions();
+        });
+    });
 }
 
 void TfrmOstrelPosSyncMain::FormCreate()
@@ -747,6 +749,18 @@ void TfrmOstrelPosSyncMain::RunAccumulation(TOstrelPos& engine, bool statistics)
         FHasAccumulatedData = true;
     } catch (const Exception& e) {
         engine.AddLog(QStringLiteral("Klarte ikke å akkumulere. Feil: %1").arg(e.Message()), true);
+    }
+}
+
+void TfrmOstrelPosSyncMain::Guard(const std::function<void()>& work)
+{
+    try {
+        work();
+    } catch (const EAbort&) {
+        // the silent abort
+    } catch (const Exception& e) {
+        const QDateTime now = FContext.Clock ? FContext.Clock() : QDateTime::currentDateTime();
+        AddLogLine(QStringLiteral("%1  : %2").arg(now.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")), e.Message()), true);
     }
 }
 

@@ -182,6 +182,8 @@ private:
     void ActionDone(const std::function<void()>& done);
     void UpdateActions();
     void AddLogLine(const QString& line, bool isError);
+    // Runs an action's handler; a failure goes to the log and the error log, not a box.
+    void Guard(const std::function<void()>& work);
     void UpdateTabCaptions();
     // The accumulation after a fetch, on the engine's thread; errors to the error log.
     void RunAccumulation(ostrel::possync::TOstrelPos& engine, bool statistics);

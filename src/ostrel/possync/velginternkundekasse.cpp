@@ -36,7 +36,7 @@ QString TillQuery(const QString& condition)
                        QStringLiteral("  ku_adresse1,"),
                        QStringLiteral("  ik_avdelingsnummer,"),
                        QStringLiteral("  ikk_kassenummer,"),
-                       QStringLiteral("  rtrim(ik_avdelingsnummer) || rtrim(ikk_kassenummer) AS PK,"),
+                       QStringLiteral("  rtrim(ik_avdelingsnummer::text) || rtrim(ikk_kassenummer) AS PK,"),
                        QStringLiteral("  Ikk_SynkVersjon"),
                        QStringLiteral("FROM"),
                        QStringLiteral("  kunde"),
@@ -121,6 +121,9 @@ void TfrmVelgInternkundeKasse::Open(std::optional<int> priceOfferId)
     // The selection model is the view's model's: it is followed after every opening.
     connect(viewKasser->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TfrmVelgInternkundeKasse::SelectionChanged, Qt::UniqueConnection);
+    // The first row is current, none selected: the operator chooses.
+    if (viewKasser->model()->rowCount() > 0)
+        viewKasser->selectionModel()->setCurrentIndex(viewKasser->model()->index(0, 0), QItemSelectionModel::NoUpdate);
     viewKasser->clearSelection();
     if (priceOfferId) {
         QSet<QPair<int, QString>> logged;
@@ -154,9 +157,8 @@ void TfrmVelgInternkundeKasse::Open(std::optional<int> priceOfferId)
 
 int TfrmVelgInternkundeKasse::SelectedCount() const
 {
-    return viewKasser->selectionModel() && viewKasser->selectionModel()->hasSelection()
-               ? int(viewKasser->SelectedRecords().size())
-               : 0;
+    // Whole rows only: the view's focused row alone is no choice.
+    return viewKasser->selectionModel() ? int(viewKasser->selectionModel()->selectedRows().size()) : 0;
 }
 
 void TfrmVelgInternkundeKasse::SelectionChanged()
