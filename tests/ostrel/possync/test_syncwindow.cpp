@@ -3,6 +3,7 @@
 // cancelled with the window's close refused meanwhile, no till picked; and the till picker
 // with its synchronisation-version filter and the selection of a price offer's form.
 #include "ostrel/possync/ostrelpossyncmain.h"
+#include "ostrel/possync/syncwindowrules.h"
 #include "ostrel/possync/tfraoppgjorstatus.h"
 #include "ostrel/possync/velginternkundekasse.h"
 
@@ -18,6 +19,9 @@
 #include <QComboBox>
 #include <QThread>
 #include <QTimer>
+#include <QSettings>
+#include <QSpinBox>
+#include <QLineEdit>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -44,6 +48,14 @@ public:
         return defaultButton;
     }
     std::optional<QString> Input(const QString&, const QString&, const QString&, bool) override { return std::nullopt; }
+};
+
+// Preferences as the preferences dialog would give them.
+class TFixedPreferences : public ISyncPreferences {
+public:
+    TSyncPreferenceValues Stored;
+    TSyncPreferenceValues Values() const override { return Stored; }
+    bool Execute() override { return false; }
 };
 
 // Waits, handling events, until the condition holds or 60 s have passed.
@@ -90,6 +102,9 @@ protected:
         context.TargetLogin = ErpLogin();
         context.Sleep = [](int) {};
         context.LogFolder = FLogs.path();
+        context.Preferences = &FPreferences;
+        if (FClock.isValid())
+            context.Clock = [this] { return FClock; };
         FWindow.reset(CreateForm<TfrmOstrelPosSyncMain>(context));
         FWindow->resize(1600, 1000);
         FWindow->show();
@@ -137,6 +152,8 @@ protected:
     std::unique_ptr<TfrmOstrelPosSyncMain> FWindow;
     QTemporaryDir FLogs;
     bool FPickedDotNetToo = true;
+    TFixedPreferences FPreferences;
+    QDateTime FClock;
 };
 
 TEST_F(SyncWindowTest, TheManualFetchTakesThePickedTillOnly)
@@ -225,6 +242,98 @@ TEST_F(SyncWindowTest, NoTillPickedEndsTheActionWithTheMessageInTheErrorLog)
         << w.ErrorLogLines().join('|').toStdString();
     EXPECT_EQ(TabText(w.tsFeilLogg), QStringLiteral("Feillogg (1)"));
     EXPECT_EQ(Stamped(*a) + Stamped(*b), QString());
+}
+
+// The option controls reach the engine; the window settings come back in a new window.
+TEST_F(SyncWindowTest, TheOptionControlsSetTheEngineAndTheSettingsComeBack)
+{
+    TfrmOstrelPosSyncMain& w = Window({});
+    EXPECT_FALSE(w.spnAntDager->isEnabled());
+    w.cmbVarer->setCurrentIndex(1);
+    EXPECT_TRUE(w.spnAntDager->isEnabled());
+    w.spnAntDager->setValue(9);
+    w.spnTidsavbrudd->setValue(3);
+    w.cbKunHent->setChecked(true);
+    w.cbErstattVarenr->setChecked(true);
+    w.edtErstattVarenr->setText(QStringLiteral("ERSTATT"));
+    std::atomic<bool> read{false};
+    TSyncEngineOptions seen;
+    w.RunOnEngine([&](TOstrelPos& e) {
+        seen.VareOppdateringUtvalg = e.VareOppdateringUtvalg;
+        seen.DagerSidenEndring = e.DagerSidenEndring;
+        seen.RetryWaitTime = e.RetryWaitTime;
+        seen.ReceiveDataOnly = e.ReceiveDataOnly;
+        seen.ReplacementVa_Id = e.ReplacementVa_Id;
+        read = true;
+    });
+    ASSERT_TRUE(WaitFor([&] { return read.load(); }));
+    EXPECT_EQ(seen.VareOppdateringUtvalg, TVareOppdateringUtvalg::vopEndrede);
+    EXPECT_EQ(seen.DagerSidenEndring, 9);
+    EXPECT_EQ(seen.RetryWaitTime, 3);
+    EXPECT_TRUE(seen.ReceiveDataOnly);
+    EXPECT_EQ(seen.ReplacementVa_Id, QStringLiteral("ERSTATT"));
+    // Clearing the replacement empties its number.
+    w.cbErstattVarenr->setChecked(false);
+    EXPECT_EQ(w.edtErstattVarenr->text(), QString());
+    w.actiLagreInnstillinger->trigger();
+    FWindow.reset();
+    TfrmOstrelPosSyncMain& again = Window({});
+    EXPECT_EQ(again.cmbVarer->currentIndex(), 1);
+    EXPECT_EQ(again.spnAntDager->value(), 9);
+    EXPECT_EQ(again.spnTidsavbrudd->value(), 3);
+    EXPECT_TRUE(again.cbKunHent->isChecked());
+    EXPECT_FALSE(again.cbErstattVarenr->isChecked());
+    QSettings(QStringLiteral("Kalvani"), QStringLiteral("OstrelPosSync")).clear();
+}
+
+// The scheduled run at the start time on every active till: fetched, accumulated with the
+// statistics, sent; the stand-alone program's hooks told of its start and end and asked to mail.
+TEST_F(SyncWindowTest, TheScheduledRunFetchesAccumulatesSendsAndTellsItsHooks)
+{
+    FClock = QDateTime(QDate(2031, 4, 8), QTime(4, 0));
+    FPreferences.Stored.AutoAccumulate = true;
+    FPreferences.Stored.AccumulateStatistics = true;
+    FPreferences.Stored.SendLog = true;
+    TfrmOstrelPosSyncMain& w = Window({});
+    QDateTime started;
+    QStringList doneLog, mailed;
+    QObject::connect(&w, &TfrmOstrelPosSyncMain::ScheduledRunStarted, [&](const QDateTime& t) { started = t; });
+    QObject::connect(&w, &TfrmOstrelPosSyncMain::ScheduledRunDone, [&](const QStringList& log, const QStringList&) { doneLog = log; });
+    QObject::connect(&w, &TfrmOstrelPosSyncMain::SendLogRequested, [&](const QStringList& log, const QStringList&) { mailed = log; });
+    w.cbAutoStart->setChecked(true);
+    // The engine's timer ticks: the one tick is called here, not waited for.
+    w.RunOnEngine([](TOstrelPos& e) { e.DoOnTimer(); });
+    ASSERT_TRUE(WaitFor([&] { return !mailed.isEmpty(); })) << Log().toStdString();
+    EXPECT_EQ(started, FClock);
+    EXPECT_EQ(mailed, doneLog);
+    EXPECT_TRUE(doneLog.join('\n').contains(QStringLiteral("Synkronisering fullført"))) << Log().toStdString();
+    EXPECT_TRUE(Log().contains(QStringLiteral("Foretar automatisk akkumulering, inkludert oppdatering av statistikk")));
+    EXPECT_EQ(w.ErrorLogLines(), QStringList{}) << Log().toStdString();
+    for (const TTillDatabase* till : {a, b}) {
+        SCOPED_TRACE(till->KasseNr().toStdString());
+        EXPECT_EQ(Stamped(*till), QStringLiteral("1"));
+        EXPECT_EQ(ErpValue(QStringLiteral("select count(*) from PosOppgjor where Pos_Op_Ik_Ku_ID = 1000 and Pos_Op_KasseNr = $1 "
+                                          "and Pos_Op_Akkumulert is not null"),
+                           {till->KasseNr()})
+                      .toInt(),
+                  1);
+        EXPECT_EQ(Text(TillValue(*till, "SELECT Va_Pris::text FROM Vare WHERE Va_Id = 'SND-1'")), QStringLiteral("100"));
+    }
+    ASSERT_TRUE(WaitFor([&] { return !w.IsBusy(); }));
+    w.cbAutoStart->setChecked(false);
+}
+
+TEST_F(SyncWindowTest, TheHealthCheckListsThePickedTillsDatabases)
+{
+    TfrmOstrelPosSyncMain& w = Window({a->KasseNr(), b->KasseNr()});
+    ASSERT_TRUE(Run(w.actiHelsetilstand)) << Log().toStdString();
+    EXPECT_TRUE(FPickedDotNetToo) << "the health check offers both versions";
+    EXPECT_EQ(w.pcMain->currentWidget(), w.tsHelsetilstand);
+    QStringList databases;
+    TDataSet* rows = w.memLastBackupDates;
+    for (rows->First(); !rows->Eof(); rows->Next())
+        databases << rows->FieldByName(QStringLiteral("DatabaseName"))->AsString();
+    EXPECT_EQ(databases, (QStringList{a->Name(), b->Name()}));
 }
 
 // The picker on the plain user's connection to the same ERP database.
