@@ -11,6 +11,7 @@
 #include "core/dialogs.h"
 #include "core/ui/gridview.h"
 
+#include "../../support/windowfit.h"
 #include "sendfixture.h"
 #include "tillfixture.h"
 
@@ -106,7 +107,6 @@ protected:
         if (FClock.isValid())
             context.Clock = [this] { return FClock; };
         FWindow.reset(CreateForm<TfrmOstrelPosSyncMain>(context));
-        FWindow->resize(1600, 1000);
         FWindow->show();
         FWindow->PickTills = [this, pick](QWidget*, bool dotNetToo, TKasseCollection& picked) {
             FPickedDotNetToo = dotNetToo;
@@ -248,6 +248,7 @@ TEST_F(SyncWindowTest, NoTillPickedEndsTheActionWithTheMessageInTheErrorLog)
 TEST_F(SyncWindowTest, TheOptionControlsSetTheEngineAndTheSettingsComeBack)
 {
     TfrmOstrelPosSyncMain& w = Window({});
+    EXPECT_TRUE(ostrel::test::FitsTheScreen(&w));
     EXPECT_FALSE(w.spnAntDager->isEnabled());
     w.cmbVarer->setCurrentIndex(1);
     EXPECT_TRUE(w.spnAntDager->isEnabled());
@@ -321,6 +322,34 @@ TEST_F(SyncWindowTest, TheScheduledRunFetchesAccumulatesSendsAndTellsItsHooks)
     }
     ASSERT_TRUE(WaitFor([&] { return !w.IsBusy(); }));
     w.cbAutoStart->setChecked(false);
+}
+
+// "Hent kun varetelling" asks the period and fetches the stock counts of the picked till only.
+TEST_F(SyncWindowTest, TheStockCountsAloneOfThePickedTill)
+{
+    for (const TTillDatabase* till : {a, b})
+        Till(*till, QStringLiteral(R"(
+insert into Oppgjor (Op_Id, Op_Type, Op_Tidspunkt, Op_OppdatertTidspunkt) values (10, 'VARETELLING', '2031-04-02 08:00', null);
+insert into Ordre (Or_Id, Or_Op_Id, Or_Status, Or_Tidspunkt) values (100, 10, 0, '2031-04-02 08:00');
+insert into Ordrelinje (Ol_Id, Ol_Or_Id, Ol_Va_Id, Ol_Antall, Ol_Salgspris) values (1000, 100, 'SND-1', 2.5, 0);
+)"));
+    Erp(QStringLiteral("delete from varetelling where Vt_Ik_Ku_ID = 1000 and Vt_Periode = 203104"));
+    TfrmOstrelPosSyncMain& w = Window({b->KasseNr()});
+    w.AskPeriod = [](QWidget*) { return std::optional<QString>(QStringLiteral("203104")); };
+    ASSERT_TRUE(Run(w.actiHentVaretelling)) << Log().toStdString();
+    EXPECT_EQ(w.ErrorLogLines(), QStringList{}) << Log().toStdString();
+    EXPECT_EQ(Text(ErpValue(QStringLiteral("select string_agg(l.VL_Va_ID || ':' || trim_scale(l.VL_Antall), ',') from varetelling v "
+                                           "join varetellinglinje l on l.VL_Vt_ID = v.Vt_ID where v.Vt_Ik_Ku_ID = 1000 "
+                                           "and v.Vt_Periode = 203104"))),
+              QStringLiteral("SND-1:2.5"));
+    EXPECT_EQ(Text(TillValue(*b, "select count(*)::text from Oppgjor where Op_Id = 10 and Op_OppdatertTidspunkt is not null")),
+              QStringLiteral("1"));
+    EXPECT_EQ(Text(TillValue(*a, "select count(*)::text from Oppgjor where Op_Id = 10 and Op_OppdatertTidspunkt is not null")),
+              QStringLiteral("0"));
+    // Cancelled at the period: nothing runs.
+    w.AskPeriod = [](QWidget*) { return std::optional<QString>(); };
+    w.actiHentVaretelling->trigger();
+    EXPECT_FALSE(w.IsBusy());
 }
 
 TEST_F(SyncWindowTest, TheHealthCheckListsThePickedTillsDatabases)
@@ -400,6 +429,7 @@ TEST_F(TillPickerTest, ThePriceOfferFormSelectsTheTillsWithoutTheOffer)
         {b->KasseNr()});
     TfrmVelgInternkundeKasse picker(nullptr, kConnection);
     picker.show();
+    EXPECT_TRUE(ostrel::test::FitsTheScreen(&picker));
     picker.Open(9001);
     EXPECT_EQ(picker.lblValgt->text(), QStringLiteral("1 valgt"));
     EXPECT_TRUE(picker.btnOK->isEnabled());
