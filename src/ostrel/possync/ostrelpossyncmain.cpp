@@ -85,8 +85,8 @@ TfrmOstrelPosSyncMain::TfrmOstrelPosSyncMain(const TSyncWindowContext& context, 
     AskPeriod = [](QWidget*) -> std::optional<QString> {
         return Dialogs().Input(QStringLiteral("Oppgi periode (ÅÅÅÅMM)"), QStringLiteral("Periode"), QString(), false);
     };
-    PickTills = [](QWidget* owner, bool dotNetToo, TKasseCollection& picked) {
-        std::unique_ptr<TfrmVelgInternkundeKasse> picker(CreateForm<TfrmVelgInternkundeKasse>(owner));
+    PickTills = [connection = context.PickerConnection](QWidget* owner, bool dotNetToo, TKasseCollection& picked) {
+        std::unique_ptr<TfrmVelgInternkundeKasse> picker(CreateForm<TfrmVelgInternkundeKasse>(owner, connection));
         picker->setWindowFlag(Qt::Window);
         picker->SetMultiSelect(true);
         picker->SetSyncVersions(true, dotNetToo);

@@ -58,6 +58,8 @@ struct TSyncWindowContext {
     // The clock and the waits of the engine; tests give their own.
     std::function<QDateTime()> Clock;
     std::function<void(int milliseconds)> Sleep;
+    // The Qt connection the till picker reads the tills on; empty: the program's main one.
+    QString PickerConnection;
     // The preferences; none: the registered preferences dialog, or the defaults.
     ISyncPreferences* Preferences = nullptr;
 };

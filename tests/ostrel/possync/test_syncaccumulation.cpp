@@ -1,6 +1,7 @@
 // The accumulation the synchronisation window runs after a fetch, as plain users: the day sums
 // of the settlements not yet accumulated and, when asked, the article statistics; a second run
 // finds nothing; two sessions at once count every settlement once.
+#include "core/databaseallows.h"
 #include "core/dbconnection.h"
 #include "core/exception.h"
 #include "../../support/plainuserfixture.h"
@@ -63,6 +64,13 @@ TEST_F(SyncAccumulationTest, TheDaySumsThenTheStatisticsWhenAskedAndNothingTwice
     EXPECT_EQ(Sums(), QStringLiteral("2032-02-02,2,200,0;2032-02-03,1,100,0 | 13,1300 | 1"));
     EXPECT_EQ(Run(true), 0);
     EXPECT_EQ(Sums(), QStringLiteral("2032-02-02,2,200,0;2032-02-03,1,100,0 | 13,1300 | 1"));
+}
+
+// The main program offers "Send/Hent til kasser" to the logins the database lets run the
+// accumulation: a plain user among them.
+TEST_F(SyncAccumulationTest, APlainUserMayRunIt)
+{
+    EXPECT_TRUE(ostrel::DatabaseAllows(QStringLiteral("AkkumulerKassedata(boolean)")));
 }
 
 TEST_F(SyncAccumulationTest, TwoSessionsAtOnceCountEverySettlementOnce)
