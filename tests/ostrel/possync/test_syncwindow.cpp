@@ -163,6 +163,10 @@ TEST_F(SyncWindowTest, TheManualFetchTakesThePickedTillOnly)
     TfrmOstrelPosSyncMain& w = Window({b->KasseNr()});
     EXPECT_FALSE(w.actiAvslutt->isVisible()) << "no \"&Avslutt\" inside the main program";
     EXPECT_FALSE(w.cbIncludeDTS->isEnabled());
+    for (const QAction* admin : w.AdminActions)
+        EXPECT_FALSE(admin->isVisible()) << admin->text().toStdString();
+    w.actiInnhold->trigger();
+    EXPECT_EQ(FDialogs->Shown, QStringList{QStringLiteral("Hjelp er ikke tilgjengelig")});
     ASSERT_TRUE(Run(w.actiTaOppgjor)) << Log().toStdString();
     EXPECT_FALSE(FPickedDotNetToo) << "the fetch picks among the engine's tills only";
     EXPECT_EQ(w.ErrorLogLines(), QStringList{}) << Log().toStdString();
@@ -350,6 +354,38 @@ insert into Ordrelinje (Ol_Id, Ol_Or_Id, Ol_Va_Id, Ol_Antall, Ol_Salgspris) valu
     w.AskPeriod = [](QWidget*) { return std::optional<QString>(); };
     w.actiHentVaretelling->trigger();
     EXPECT_FALSE(w.IsBusy());
+}
+
+// Two windows (two programs) with the same schedule on the same clock: the run is claimed by
+// one, and every till is fetched once.
+TEST_F(SyncWindowTest, TwoWindowsOnOneScheduleRunItOnce)
+{
+    FClock = QDateTime(QDate(2031, 4, 9), QTime(4, 0));
+    TfrmOstrelPosSyncMain& first = Window({});
+    std::unique_ptr<TfrmOstrelPosSyncMain> held = std::move(FWindow);
+    TfrmOstrelPosSyncMain& second = Window({});
+    int started = 0, finished = 0;
+    for (TfrmOstrelPosSyncMain* w : {&first, &second}) {
+        w->cbKunHent->setChecked(true);
+        QObject::connect(w, &TfrmOstrelPosSyncMain::ScheduledRunStarted, [&started] { ++started; });
+        QObject::connect(w, &TfrmOstrelPosSyncMain::RunFinished, [&finished] { ++finished; });
+        w->cbAutoStart->setChecked(true);
+    }
+    first.RunOnEngine([](TOstrelPos& e) { e.DoOnTimer(); });
+    second.RunOnEngine([](TOstrelPos& e) { e.DoOnTimer(); });
+    ASSERT_TRUE(WaitFor([&] { return finished == 1 && !first.IsBusy() && !second.IsBusy(); }))
+        << first.LogLines().join('\n').toStdString() << second.LogLines().join('\n').toStdString();
+    const QString both = first.LogLines().join('\n') + second.LogLines().join('\n');
+    EXPECT_EQ(started, 1);
+    EXPECT_TRUE(both.contains(QStringLiteral("Planlagt synkronisering 09.04.2031 04:00 er allerede kjørt"))) << both.toStdString();
+    for (const TTillDatabase* till : {a, b}) {
+        EXPECT_EQ(Stamped(*till), QStringLiteral("1"));
+        EXPECT_EQ(Receipts(*till), 2);
+    }
+    for (TfrmOstrelPosSyncMain* w : {&first, &second})
+        w->cbAutoStart->setChecked(false);
+    FWindow.reset();
+    held.reset();
 }
 
 TEST_F(SyncWindowTest, TheHealthCheckListsThePickedTillsDatabases)
