@@ -438,6 +438,7 @@ void TfrmOstrelPosSyncMain::InitializeWindow()
     connect(FEngine, &TOstrelPos::AutoReceiveDataDone, FEngine, [this] {
         if (FEnginePreferences.AutoAccumulate)
             RunAccumulation(*FEngine, FEnginePreferences.AccumulateStatistics);
+        QMetaObject::invokeMethod(fraStatus, [this] { fraStatus->actTrekkSammenAlle->trigger(); }, Qt::QueuedConnection);
     }, Qt::DirectConnection);
     connect(FEngine, &TOstrelPos::AutoStartDone, FEngine, [this] {
         FEngine->AddLog(QStringLiteral("OnAutoStartDone"));
