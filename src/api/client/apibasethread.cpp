@@ -67,7 +67,7 @@ void TapiBaseThreadBase::Execute()
     try {
         if (FSettings.BaseUrl.isEmpty())
             throw Exception(QStringLiteral("Finner ikke url til api service"));
-        if (!FSettings.TicketManager)
+        if (!FSettings.TicketManager && FSettings.Authorization.isEmpty())
             throw Exception(QStringLiteral("TicketManager is not set"));
         http = std::make_unique<TapiHttpClient>(FSettings);
         {
@@ -76,9 +76,13 @@ void TapiBaseThreadBase::Execute()
             if (FState->cancelRequested)
                 http->Disconnect(); // cancelled before the client existed: no request goes out
         }
-        TLoginTicketAuthentication auth;
-        auth.SetToken(FSettings.TicketManager->Token());
-        http->SetAuthorization(auth.Authentication().toUtf8());
+        if (!FSettings.Authorization.isEmpty()) {
+            http->SetAuthorization(FSettings.Authorization);
+        } else {
+            TLoginTicketAuthentication auth;
+            auth.SetToken(FSettings.TicketManager->Token());
+            http->SetAuthorization(auth.Authentication().toUtf8());
+        }
         RunCall(*http);
     } catch (const std::exception& e) {
         std::lock_guard lock(FState->lock);

@@ -2,6 +2,7 @@
 #include "core/exception.h"
 
 #include <QBuffer>
+#include <QHostAddress>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -9,6 +10,14 @@
 #include <QRegularExpression>
 #include <QSslConfiguration>
 #include <QUrl>
+
+bool IsLoopbackHost(const QString& host)
+{
+    if (host.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0)
+        return true;
+    const QHostAddress address(host);
+    return !address.isNull() && address.isLoopback();
+}
 
 QSslConfiguration SharedTlsConfiguration(const QList<QSslCertificate>& extraCas)
 {
@@ -63,9 +72,15 @@ TapiHttpReply TapiHttpClient::Send(const QByteArray& verb, const QString& url, c
     const QUrl target(url);
     if (!target.isValid() || target.scheme().isEmpty())
         throw Exception(QStringLiteral("Ugyldig adresse til api service: ") + url);
-    // The login ticket travels in every request: never without TLS.
-    if (target.scheme().compare(QStringLiteral("https"), Qt::CaseInsensitive) != 0)
-        throw Exception(QStringLiteral("Adressen til api service må begynne med https: ") + url);
+    // The login ticket or the credentials travel in every request: never without TLS, but
+    // to a service on this machine when the settings allow it.
+    if (target.scheme().compare(QStringLiteral("https"), Qt::CaseInsensitive) != 0 &&
+        !(FSettings.LoopbackHttp && target.scheme().compare(QStringLiteral("http"), Qt::CaseInsensitive) == 0 &&
+          IsLoopbackHost(target.host())))
+        throw Exception(QStringLiteral("Adressen til api service må begynne med https: ") + target.toString(QUrl::RemoveUserInfo));
+    // Credentials belong in the Authorization header, never in an address that reaches a log.
+    if (!target.userInfo().isEmpty())
+        throw Exception(QStringLiteral("Adressen til api service kan ikke inneholde brukernavn eller passord"));
     QNetworkRequest request(target);
     if (FOwnHeaders) {
         for (const auto& [name, value] : std::as_const(FHeaders))
@@ -74,6 +89,8 @@ TapiHttpReply TapiHttpClient::Send(const QByteArray& verb, const QString& url, c
         request.setRawHeader("Accept", "application/json");
         request.setRawHeader("Content-Type", "application/json; charset=utf-8");
     }
+    for (const auto& [name, value] : std::as_const(FSettings.ExtraHeaders))
+        request.setRawHeader(name, value);
     if (!FAuthorization.isEmpty())
         request.setRawHeader("Authorization", FAuthorization);
     request.setSslConfiguration(SharedTlsConfiguration(FSettings.CaCertificates));

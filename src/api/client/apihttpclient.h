@@ -72,5 +72,8 @@ private:
 // worker's requests with the same extra authorities.
 QSslConfiguration SharedTlsConfiguration(const QList<QSslCertificate>& extraCas);
 
+// "localhost", 127.0.0.0/8 or ::1.
+bool IsLoopbackHost(const QString& host);
+
 // The file name of a Content-Disposition header ("attachment; filename=a.pdf").
 QString ContentDispositionFileName(const QByteArray& header);
