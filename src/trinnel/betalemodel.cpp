@@ -83,6 +83,17 @@ const TStatement kAvslutt{{.Name = "TfrmBetaleDlg.AvsluttOperasjon",
 const TStatement kUavklart{{.Name = "TfrmBetaleDlg.UavklartOperasjon",
                             .SQL = "select Bop_Nokkel::text as Nokkel, Bop_Art, Bop_Belop from dbo.UavklartBetalingOperasjon(:Orb_Id)",
                             .Params = {{"Orb_Id", TParamType::Integer}}}};
+const TStatement kSisteOperasjon{{.Name = "TfrmBetaleDlg.SisteOperasjon",
+                                  .SQL = "select coalesce(max(Bop_Id), 0) from BetalingOperasjon join OrdreBetaling on Orb_Id = Bop_Orb_Id "
+                                         "where Orb_Or_Id = :Or_Id",
+                                  .Params = {{"Or_Id", TParamType::Integer}}}};
+const TStatement kAndresOperasjon{{.Name = "TfrmBetaleDlg.AndresOperasjon",
+                                   .SQL = "select o.Bop_Id from BetalingOperasjon o where o.Bop_Orb_Id = :Orb_Id and o.Bop_Id > :Sett "
+                                          "and o.Bop_Nokkel <> cast(:Nokkel as uuid) and o.Bop_Status in ('DONE', 'UNCERTAIN') limit 1",
+                                   .Params = {{"Orb_Id", TParamType::Integer}, {"Sett", TParamType::Integer}, {"Nokkel", TParamType::Text}}}};
+const TStatement kEgenOperasjon{{.Name = "TfrmBetaleDlg.EgenOperasjon",
+                                 .SQL = "select Bop_Id from BetalingOperasjon where Bop_Nokkel = cast(:Nokkel as uuid)",
+                                 .Params = {{"Nokkel", TParamType::Text}}}};
 const TStatement kForekomstPassord{{.Name = "TfrmBetaleDlg.ForekomstPassord",
                                     .SQL = "select dbo.BetalingForekomstPassord(cast(:Nokkel as uuid))",
                                     .Params = {{"Nokkel", TParamType::Text}}}};
@@ -164,6 +175,9 @@ void TBetaleModel::LoadOrderPayments(int orId)
 {
     FUpdated = false;
     FOperationKey.clear();
+    // What this load saw: an operation another session ends after it makes the provider's
+    // view read here stale, and none is started on it (see RunOperation).
+    FSeenOperationId = kSisteOperasjon.Value({{QStringLiteral("Or_Id"), orId}}).toInt();
     SetCurrentOr_Id(orId);
     LoadDeliveredOrderAmount(orId);
     qryOrdreBetaling->Close();
@@ -463,10 +477,16 @@ TStepResult TBetaleModel::RunOperation(TBetalingstilbyder provider, TPaymentOper
         const TUnsettledOperation op{.Key = unsettled->FieldByName(QStringLiteral("Nokkel"))->AsString(),
                                      .Kind = unsettled->FieldByName(QStringLiteral("Bop_Art"))->AsString(),
                                      .Amount = unsettled->FieldByName(QStringLiteral("Bop_Belop"))->AsCurrency()};
+        // What the settling reads back is written in the wake of that operation.
+        FOperationKey = op.Key;
         const TStepOutcome outcome = Steps->Settle(*this, provider, op);
         if (outcome != TStepOutcome::Uncertain)
             kAvslutt.Exec({{QStringLiteral("Nokkel"), op.Key}, {QStringLiteral("Status"), outcomeText(outcome)},
                            {QStringLiteral("Melding"), QStringLiteral("Avklart fra betalingstilbyderen")}});
+        // The same operation went through after all: it is not sent again.
+        if (outcome == TStepOutcome::Done && op.Kind.compare(PaymentOperationKindText(kind), Qt::CaseInsensitive) == 0 &&
+            op.Amount.Rounded(2) == amount.Rounded(2))
+            return {.Outcome = TStepOutcome::Done};
     }
     const QString key = kStart
                             .Value({{QStringLiteral("Orb_Id"), orbId},
@@ -477,6 +497,18 @@ TStepResult TBetaleModel::RunOperation(TBetalingstilbyder provider, TPaymentOper
     FOperationKey = key;
     call.OrbId = orbId;
     call.OrId = FCurrentOrId;
+    // Another session captured, credited or released on the row after this one read it: the
+    // amount decided here may already be done. Nothing is sent; the order is to be read again.
+    if (!kAndresOperasjon
+             .Value({{QStringLiteral("Orb_Id"), orbId}, {QStringLiteral("Sett"), FSeenOperationId}, {QStringLiteral("Nokkel"), key}})
+             .isNull()) {
+        const QString stale = QStringLiteral("Betalingen er endret av en annen bruker etter at ordren ble lest; les ordren på nytt");
+        kAvslutt.Exec({{QStringLiteral("Nokkel"), key}, {QStringLiteral("Status"), QStringLiteral("FAILED")},
+                       {QStringLiteral("Melding"), stale}});
+        Logger().LogError(QStringLiteral("Betaling for ordre {OrderId} ble ikke gjennomført: {Message}"), {FCurrentOrId, stale});
+        return {.Outcome = TStepOutcome::Failed, .Message = stale};
+    }
+    FSeenOperationId = std::max(FSeenOperationId, kEgenOperasjon.Value({{QStringLiteral("Nokkel"), key}}).toInt());
     TStepResult result;
     try {
         for (int attempt = 1; attempt <= attempts; ++attempt) {
@@ -613,6 +645,11 @@ bool TBetaleModel::RunNetsEasy(TCurrency creditAmount, bool deliveredOnly)
 {
     const TCurrency amount = DeliveredAmountFor(deliveredOnly, creditAmount, true);
     const bool capture = creditAmount == TCurrency(0);
+    // Nothing left to charge, or the payment could not be read: no charge of 0 goes out.
+    if (amount <= TCurrency(0)) {
+        Logger().LogError(QStringLiteral("Ordre {OrderId}: ingen beløp å trekke hos Nets Easy"), {FCurrentOrId});
+        return false;
+    }
     const TStepResult r =
         capture ? RunOperation(TBetalingstilbyder::NetsEasy, TPaymentOperationKind::Capture, amount,
                                {.Step = TPaymentStep::NetsEasyChargePayment, .Reference = RowText("Orb_Referanse2"),

@@ -146,4 +146,5 @@ private:
     TCurrency FDelivered;
     bool FUpdated = false;
     QString FOperationKey; // of the last operation started since the load
+    int FSeenOperationId = 0; // the newest operation on the order this session knows of
 };

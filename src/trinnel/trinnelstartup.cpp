@@ -1,5 +1,6 @@
 #include "trinnelstartup.h"
 #include "tfrmordreenkel.h"
+#include "providersteps.h"
 
 #include "api/client/apiwrapper.h"
 #include "api/client/apiwrapperstart.h"
@@ -76,6 +77,9 @@ int RunTrinnel(const TTrinnelRun& run)
             .WithProperty(QStringLiteral("Database"), dm->sDatabase());
         std::unique_ptr<TapiWrapper> wrapper = StartProgramApiWrapper(*dm);
         TapiWrapper::SetInstance(wrapper.get());
+        // The providers reached through the payment routes; Netaxept, Aera and the invoice
+        // providers stay unavailable until their services are bound.
+        SetDefaultPaymentSteps(std::make_shared<TProviderPaymentSteps>());
         splash.reset();
         mainForm->show();
         QCoreApplication::processEvents();
@@ -84,6 +88,7 @@ int RunTrinnel(const TTrinnelRun& run)
         if (run.CloseWhenShown)
             QTimer::singleShot(0, mainForm.get(), [form = mainForm.get()] { form->close(); });
         QApplication::exec();
+        SetDefaultPaymentSteps(nullptr);
         TapiWrapper::SetInstance(nullptr);
         wrapper.reset();
         Logger().LogInformation(QStringLiteral("Trinnel finished normally"));

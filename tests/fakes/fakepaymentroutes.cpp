@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QThread>
 #include <QUrl>
 
 namespace {
@@ -85,9 +86,11 @@ TFakeHttpServer::Response TFakePaymentRoutes::Answer(const TFakeHttpServer::Requ
 {
     if (headerOf(r, "Authorization") != FAuthorization)
         return {401, QByteArray()};
+    if (r.method != "GET" && FActDelayMs.load() > 0)
+        QThread::msleep(FActDelayMs.load());
     QMutexLocker lock(&FLock);
     const QString key = QString::fromUtf8(headerOf(r, "Idempotency-Key"));
-    if (!key.isEmpty() && FStored.contains(key))
+    if (r.method != "GET" && !key.isEmpty() && FStored.contains(key))
         return {200, FStored.value(key)};
     const QHash<QString, QString> q = queryOf(r.rawQuery);
     const QString route = r.path.mid(1); // "vipps/v2/capturepayment"

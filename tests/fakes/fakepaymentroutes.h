@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QStringList>
+#include <atomic>
 #include <memory>
 
 class TFakePaymentRoutes {
@@ -36,7 +37,9 @@ public:
 
     void SetRefuse(bool refuse, const QString& error = QStringLiteral("Avvist av betalingstilbyder"));
     void SetFailAfterActing(bool fail);
+    // Every answer late, or only those of the calls that act.
     void SetDelayMs(int ms) { FServer->SetDelayMs(ms); }
+    void SetActDelayMs(int ms) { FActDelayMs = ms; }
 
 private:
     TFakeHttpServer::Response Answer(const TFakeHttpServer::Request& request);
@@ -50,4 +53,5 @@ private:
     bool FRefuse = false;
     QString FRefuseError;
     bool FFailAfterActing = false;
+    std::atomic<int> FActDelayMs{0};
 };

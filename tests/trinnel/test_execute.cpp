@@ -208,10 +208,19 @@ TEST_F(Execute, AnUncertainOperationBlocksTheNextUntilTheProviderSettlesIt)
     const QString refusal = RefusalOf([&] { model.ExecuteSilent(23006, TCurrency(), false); });
     EXPECT_EQ(refusal, QStringLiteral("Betalingen behandles allerede av en annen bruker"));
     EXPECT_EQ(steps->Calls.size(), 1) << "nothing is sent again while the first is not known";
+    // Settled as done: the same capture went through, so it is recorded and not sent again.
     steps->SettleAs = O::Done;
     EXPECT_TRUE(model.ExecuteSilent(23006, TCurrency(), false));
     EXPECT_EQ(Value(QStringLiteral("select string_agg(Bop_Status, ',' order by Bop_Id) from BetalingOperasjon")).toString(),
-              QStringLiteral("DONE,DONE"));
+              QStringLiteral("DONE"));
+    EXPECT_EQ(steps->Calls.size(), 1);
+    // Settled as failed: it is sent again under an operation of its own.
+    Sql(QStringLiteral("update BetalingOperasjon set Bop_Status = 'UNCERTAIN'"));
+    steps->SettleAs = O::Failed;
+    EXPECT_TRUE(model.ExecuteSilent(23006, TCurrency(), false));
+    EXPECT_EQ(Value(QStringLiteral("select string_agg(Bop_Status, ',' order by Bop_Id) from BetalingOperasjon")).toString(),
+              QStringLiteral("FAILED,DONE"));
+    EXPECT_EQ(steps->Calls.size(), 2);
 }
 
 TEST_F(Execute, AStepThatRaisesIsLoggedLeavesItsOperationUncertainAndReachesTheCaller)

@@ -8,9 +8,14 @@
 #include "core/dialogs.h"
 #include "testdatabase.h"
 
+#include <QString>
 #include <QVariant>
 #include <gtest/gtest.h>
 #include <memory>
+#include <ostream>
+
+// Texts in failures as text.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 class TrinnelTest : public ::testing::Test {
 protected:
