@@ -1,9 +1,11 @@
 #include "betalemodel.h"
+#include "providersteps.h"
 
 #include "core/betalingstatus.h"
 #include "core/datamodul.h"
 #include "core/dataset.h"
 #include "core/datasetdecl.h"
+#include "core/dialogs.h"
 #include "core/exception.h"
 #include "core/logging.h"
 #include "core/statements.h"
@@ -723,4 +725,92 @@ bool TBetaleModel::RunKlarna(TCurrency creditAmount, bool deliveredOnly)
         LogOrderError(FCurrentOrId, QStringLiteral("REFUND_FROM_OMS"), QStringLiteral("Klarte ikke å tilbakebetale penger til kunde"));
     }
     return result;
+}
+
+// ---- Klarna Checkout by hand ------------------------------------------------------------------
+
+namespace {
+
+QString manualCaptureText(const QString& user) { return QStringLiteral("Trukket via Trinnel, bruker %1 (manuelt)").arg(user); }
+QString manualCreditText(const QString& user) { return QStringLiteral("Kreditert via Trinnel, bruker %1 (manuelt)").arg(user); }
+
+} // namespace
+
+bool TBetaleModel::KlarnaManualCapture(TCurrency amount)
+{
+    if (!IsKlarnaCheckoutOrder())
+        return false;
+    const QString reference = RowText("Orb_Referanse2");
+    if (memBetaling.Loaded && memBetaling.AmountCaptured == TCurrency(0)) {
+        const bool done = RunOperation(TBetalingstilbyder::KlarnaCheckout, TPaymentOperationKind::Capture, FDelivered,
+                                       {.Step = TPaymentStep::KlarnaProcessPayment, .Text = manualCaptureText(UserName()),
+                                        .Amount = FDelivered})
+                              .Ok();
+        Refresh(TBetalingstilbyder::KlarnaCheckout, {});
+        TProviderPaymentSteps::CaptureNotifyOstrelAPI(FCurrentOrId);
+        return done;
+    }
+    const bool done = RunOperation(TBetalingstilbyder::KlarnaCheckout, TPaymentOperationKind::Capture, amount,
+                                   {.Step = TPaymentStep::KlarnaChargePayment, .Reference = reference,
+                                    .Text = manualCaptureText(UserName()), .Amount = amount})
+                          .Ok();
+    if (done) {
+        SetPaymentStatus(true, false);
+        Refresh(TBetalingstilbyder::KlarnaCheckout, {.Write = true});
+    } else {
+        Refresh(TBetalingstilbyder::KlarnaCheckout, {});
+    }
+    return done;
+}
+
+bool TBetaleModel::KlarnaManualRefund(TCurrency amount)
+{
+    if (!IsKlarnaCheckoutOrder())
+        return false;
+    if (memBetaling.AmountCaptured == TCurrency(0))
+        throw Exception(QStringLiteral("Ingenting er trukket på ordren"));
+    const bool done = RunOperation(TBetalingstilbyder::KlarnaCheckout, TPaymentOperationKind::Credit, amount,
+                                   {.Step = TPaymentStep::KlarnaRefundPayment, .Reference = RowText("Orb_Referanse2"),
+                                    .Text = manualCreditText(UserName()), .Amount = amount})
+                          .Ok();
+    Refresh(TBetalingstilbyder::KlarnaCheckout, {});
+    return done;
+}
+
+void TBetaleModel::KlarnaManualCancel()
+{
+    if (!IsKlarnaCheckoutOrder())
+        return;
+    if (!TProviderPaymentSteps::KlarnaCanCancel(*this)) {
+        Dialogs().Show(TMsgDlgType::mtWarning,
+                       QStringLiteral("Kan ikke kansellere betalingsreservasjonen fordi det er relaterte ordre med samme betalingsreferanse.\r\n"
+                                      "Reservasjonen beholdes til alle de relaterte ordrene er behandlet."));
+        return;
+    }
+    const bool done = RunOperation(TBetalingstilbyder::KlarnaCheckout, TPaymentOperationKind::Cancel, memBetaling.AmountLeft,
+                                   {.Step = TPaymentStep::KlarnaCancelOrder, .Reference = RowText("Orb_Referanse2")})
+                          .Ok();
+    if (!done)
+        throw Exception(QStringLiteral("Betaling på ordren kunne ikke kanselleres"));
+    TProviderPaymentSteps::CaptureNotifyOstrelAPI(FCurrentOrId);
+    Refresh(TBetalingstilbyder::KlarnaCheckout, {});
+}
+
+bool TBetaleModel::CanReleaseKlarna()
+{
+    return CurrentOrbId() != 0 && IsKlarnaCheckoutOrder() && memBetaling.AmountCaptured > TCurrency(0) &&
+           memBetaling.AmountLeft > TCurrency(0);
+}
+
+bool TBetaleModel::KlarnaRelease()
+{
+    const bool done = RunOperation(TBetalingstilbyder::KlarnaCheckout, TPaymentOperationKind::Release, memBetaling.AmountLeft,
+                                   {.Step = TPaymentStep::KlarnaReleaseRemainingAutorization, .Reference = RowText("Orb_Referanse2"),
+                                    .Amount = memBetaling.AmountLeft})
+                          .Ok();
+    if (!done) {
+        LogOrderError(FCurrentOrId, QStringLiteral("RELEASE_FROM_OMS"), QStringLiteral("Klarte ikke å oppheve rest av reservasjonsbeløp"));
+        Logger().LogError(QStringLiteral("Klarte ikke å utføre KlarnaReleaseRemainingAutorization for ordre {OrderId}"), {FCurrentOrId});
+    }
+    return done;
 }

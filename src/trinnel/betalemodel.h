@@ -105,6 +105,22 @@ public:
     // Loads the order and runs its provider's operation without a window. Every exception is
     // logged with the order and raised again.
     bool ExecuteSilent(int orId, TCurrency creditAmount, bool chargeDeliveredAmountOnly);
+    // ---- Klarna Checkout by hand ("Trekk", "Krediter", "Annuler", "Opphev") ----------------
+    // The first capture of an order (nothing captured yet) goes through the REST service's
+    // ProcessPayment, which captures the delivered amount; the entered amount is not sent.
+    // Later ones charge the amount. True when the provider did it.
+    bool KlarnaManualCapture(TCurrency amount);
+    // Refuses "Ingenting er trukket på ordren" while nothing is captured: the REST service's
+    // ProcessPayment would capture instead of refunding.
+    bool KlarnaManualRefund(TCurrency amount);
+    // Cancels the order at Klarna, unless another order with the same reference has a
+    // confirmed amount (a warning, nothing sent). Raises when Klarna refuses.
+    void KlarnaManualCancel();
+    // Releases the rest of the reservation; a refusal is written to the order's error table.
+    bool KlarnaRelease();
+    // "Opphev" is offered for a Klarna Checkout order with something captured and something left.
+    bool CanReleaseKlarna();
+
     // Runs work, logging an escaping exception as Execute's failure for the order and raising it again.
     static void LoggedForOrder(int orId, const std::function<void()>& work);
 

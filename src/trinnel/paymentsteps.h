@@ -31,6 +31,7 @@ enum class TPaymentStep {
     KlarnaChargePayment,                // Klarna Checkout: a capture
     KlarnaRefundPayment,                // Klarna Checkout: a refund
     KlarnaReleaseRemainingAutorization, // Klarna Checkout: the rest of the reservation released
+    KlarnaCancelOrder,                  // Klarna Checkout: the order cancelled
 };
 
 // The operation kinds of dbo.StartBetalingOperasjon.

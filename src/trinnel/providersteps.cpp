@@ -191,6 +191,7 @@ TStepResult TProviderPaymentSteps::Run(TBetaleModel& model, TBetalingstilbyder, 
     case TPaymentStep::KlarnaRefundPayment: return KlarnaRefundPayment(model, call.Reference, call.Text, call.Amount, call.OperationKey);
     case TPaymentStep::KlarnaReleaseRemainingAutorization:
         return KlarnaReleaseRemainingAutorization(model, call.Reference, call.OperationKey);
+    case TPaymentStep::KlarnaCancelOrder: return KlarnaCancelOrder(model, call.Reference, call.OperationKey);
     case TPaymentStep::KlarnaProcessPayment:
         try {
             return KlarnaProcessPayment(call.OrId) ? done() : TStepResult{.Outcome = TStepOutcome::Failed};

@@ -5,6 +5,7 @@
 #include "core/ui/eventguard.h"
 #include "core/ui/grid.h"
 #include "core/ui/gridview.h"
+#include "core/exception.h"
 #include "core/valuetext.h"
 
 #include <QCheckBox>
@@ -12,6 +13,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -104,6 +106,22 @@ TfrmBetaleDlg::TfrmBetaleDlg(QWidget* parent)
     summary->addRow(cbAnnulert);
     summary->addRow(cbAutorisert);
     right->addWidget(gbBetalingstilbyder);
+    gbKlarna = named<QGroupBox>("gbKlarna", QStringLiteral("Klarna Checkout funksjoner"), this);
+    auto* klarna = new QFormLayout(gbKlarna);
+    meCaptureAmount = named<QLineEdit>("meCaptureAmount", gbKlarna);
+    meRefundAmount = named<QLineEdit>("meRefundAmount", gbKlarna);
+    btnCapture = named<QPushButton>("btnCapture", QStringLiteral("Trekk"), gbKlarna);
+    btnRefund = named<QPushButton>("btnRefund", QStringLiteral("Krediter"), gbKlarna);
+    btnCancel = named<QPushButton>("btnCancel", QStringLiteral("Annuler"), gbKlarna);
+    btnOpphev = named<QPushButton>("btnOpphev", QStringLiteral("Opphev"), gbKlarna);
+    btnOpphev->setToolTip(QStringLiteral("Opphever reservasjonen på resterende beløp"));
+    klarna->addRow(QStringLiteral("Beløp:"), meCaptureAmount);
+    klarna->addRow(btnCapture);
+    klarna->addRow(QStringLiteral("Beløp:"), meRefundAmount);
+    klarna->addRow(btnRefund);
+    klarna->addRow(btnCancel);
+    klarna->addRow(btnOpphev);
+    right->addWidget(gbKlarna);
     right->addStretch();
     main->addLayout(right);
     // Room for the payment rows' seven columns beside the provider's summary.
@@ -113,6 +131,10 @@ TfrmBetaleDlg::TfrmBetaleDlg(QWidget* parent)
     connect(btnTrukket, &QPushButton::clicked, this, ostrel::ui::Guarded([this] { Model->SetPaymentStatus(true, false); }));
     connect(btnReservert, &QPushButton::clicked, this, ostrel::ui::Guarded([this] { Model->SetPaymentStatus(false, false); }));
     connect(btnSlett, &QPushButton::clicked, this, ostrel::ui::Guarded([this] { Slett(); }));
+    connect(btnCapture, &QPushButton::clicked, this, ostrel::ui::Guarded([this] { KlarnaCapture(); }));
+    connect(btnRefund, &QPushButton::clicked, this, ostrel::ui::Guarded([this] { KlarnaRefund(); }));
+    connect(btnCancel, &QPushButton::clicked, this, ostrel::ui::Guarded([this] { KlarnaCancel(); }));
+    connect(btnOpphev, &QPushButton::clicked, this, ostrel::ui::Guarded([this] { Opphev(); }));
     connect(Model, &TBetaleModel::paymentsReloaded, this, [this] { ShowPayments(); });
     ShowPayments();
 }
@@ -138,6 +160,78 @@ void TfrmBetaleDlg::ShowPayments()
     lblRest->setText(amountText(s.AmountLeft));
     cbAnnulert->setChecked(s.Annulled);
     cbAutorisert->setChecked(s.Authorized);
+    gbKlarna->setVisible(!empty && Model->IsKlarnaCheckoutOrder());
+    btnOpphev->setVisible(Model->CanReleaseKlarna());
+}
+
+TCurrency TfrmBetaleDlg::EnteredAmount(const QLineEdit* field)
+{
+    const std::optional<QString> text = ostrel::ParseDecimal(field->text());
+    if (!text)
+        throw Exception(QStringLiteral("'%1' er ikke et gyldig beløp").arg(field->text()));
+    return TCurrency::Parse(*text);
+}
+
+namespace {
+
+bool askYes(TMsgDlgType type, const QString& text)
+{
+    return Dialogs().Ask(type, text, {TModalResult::mrYes, TModalResult::mrNo}, TModalResult::mrNo) == TModalResult::mrYes;
+}
+
+} // namespace
+
+void TfrmBetaleDlg::KlarnaCapture()
+{
+    const TCurrency amount = EnteredAmount(meCaptureAmount);
+    const TCurrency left = Model->memBetaling.AmountLeft;
+    if (left.Rounded(2) < amount.Rounded(2))
+        throw Exception(QStringLiteral("Du kan maksimalt trekke %1").arg(amountText(left)));
+    if (amount <= TCurrency(0)) {
+        Dialogs().Show(TMsgDlgType::mtWarning, QStringLiteral("Du må trekke et beløp som er større enn 0"));
+        return;
+    }
+    if (!askYes(TMsgDlgType::mtConfirmation,
+                QStringLiteral("Vil du trekke %1 på ordre %2 ?").arg(amountText(amount)).arg(Model->CurrentOr_Id())))
+        return;
+    Model->KlarnaManualCapture(amount);
+    ShowPayments();
+}
+
+void TfrmBetaleDlg::KlarnaRefund()
+{
+    const TCurrency amount = EnteredAmount(meRefundAmount);
+    const TCurrency left = Model->memBetaling.AmountLeftToRefund;
+    if (left.Rounded(2) < amount.Rounded(2))
+        throw Exception(QStringLiteral("Du kan maksimalt kreditere %1").arg(amountText(left)));
+    if (amount <= TCurrency(0)) {
+        Dialogs().Show(TMsgDlgType::mtWarning, QStringLiteral("Du må kreditere et beløp som er større enn 0"));
+        return;
+    }
+    if (!askYes(TMsgDlgType::mtConfirmation,
+                QStringLiteral("Vil du kreditere %1 på ordre %2 ?").arg(amountText(amount)).arg(Model->CurrentOr_Id())))
+        return;
+    Model->KlarnaManualRefund(amount);
+    ShowPayments();
+}
+
+void TfrmBetaleDlg::KlarnaCancel()
+{
+    if (!askYes(TMsgDlgType::mtConfirmation, QStringLiteral("Vil du kansellere betaling på ordre %1 ?").arg(Model->CurrentOr_Id())))
+        return;
+    Model->KlarnaManualCancel();
+    ShowPayments();
+}
+
+void TfrmBetaleDlg::Opphev()
+{
+    if (!Model->IsKlarnaCheckoutOrder())
+        return;
+    if (!askYes(TMsgDlgType::mtWarning, QStringLiteral("Vil du oppheve reservasjonen på resten av beløpet (%1)?")
+                                            .arg(amountText(Model->memBetaling.AmountLeft))))
+        return;
+    // The summary stays as it was until the next refresh.
+    Model->KlarnaRelease();
 }
 
 void TfrmBetaleDlg::Slett()

@@ -11,6 +11,7 @@
 class QCheckBox;
 class QGroupBox;
 class QLabel;
+class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
@@ -47,10 +48,26 @@ public:
     QLabel* lblRest;
     QCheckBox* cbAnnulert;
     QCheckBox* cbAutorisert;
+    // The operations of a Klarna Checkout order by hand.
+    QGroupBox* gbKlarna;
+    QLineEdit* meCaptureAmount;
+    QLineEdit* meRefundAmount;
+    QPushButton* btnCapture;
+    QPushButton* btnRefund;
+    QPushButton* btnCancel;
+    QPushButton* btnOpphev;
+
+    // "Trekk", "Krediter", "Annuler" and "Opphev" of a Klarna Checkout order: each asks first.
+    void KlarnaCapture();
+    void KlarnaRefund();
+    void KlarnaCancel();
+    void Opphev();
 
     // "Slett": asks, then deletes the current payment row.
     void Slett();
 
 private:
     void ShowPayments();
+    // The amount typed in field; raises when it is no number.
+    static TCurrency EnteredAmount(const QLineEdit* field);
 };

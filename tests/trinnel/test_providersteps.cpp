@@ -12,6 +12,11 @@
 #include "trinnel/betalemodel.h"
 #include "trinnel/paymentclient/paymentclientbase.h"
 #include "trinnel/providersteps.h"
+#include "trinnel/tfrmbetaledlg.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QGroupBox>
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -216,6 +221,57 @@ TEST_F(ProviderSteps, AKlarnaCaptureAfterTheFirstChargesAndReleasesTheRest)
     EXPECT_EQ(p.Captured, 10000 + 49750);
     EXPECT_TRUE(p.Released);
     EXPECT_EQ(Operations(29002), QStringLiteral("CAPTURE DONE 497.50, RELEASE DONE 675.00"));
+}
+
+// "Trekk" and "Opphev" of a Klarna Checkout order with something captured: each asks, the
+// capture charges the typed amount and writes what Klarna has captured, the release lets go
+// of the rest.
+TEST_F(ProviderSteps, AKlarnaOrderIsCapturedAndReleasedByHand)
+{
+    routes->AddPayment(QStringLiteral("K-29002"), 127250, 10000);
+    TfrmBetaleDlg dialog;
+    dialog.Model->Settings = settings;
+    dialog.Model->Steps = steps;
+    dialog.Prepare(29002);
+    EXPECT_FALSE(dialog.gbKlarna->isHidden());
+    EXPECT_FALSE(dialog.btnOpphev->isHidden()) << "something captured and something left";
+    dialog.meCaptureAmount->setText(QStringLiteral("100,50"));
+    Boxes->Answers = {TModalResult::mrNo, TModalResult::mrYes};
+    dialog.btnCapture->click();
+    EXPECT_EQ(routes->Acts(), 0) << "declined: nothing sent";
+    dialog.btnCapture->click();
+    EXPECT_EQ(routes->PaymentOf(QStringLiteral("K-29002")).Captured, 20050);
+    EXPECT_EQ(Row(29002), QStringLiteral("4|200.50")) << "paid type of product 21 and what Klarna has captured";
+    QString request;
+    for (const auto& r : routes->Server().Requests())
+        if (r.path.endsWith(QLatin1String("/capture")))
+            request = r.rawQuery;
+    EXPECT_TRUE(request.startsWith(QStringLiteral("orderId=K-29002&amount=10050&transactionText=Trukket+via+Trinnel%2C+bruker+")))
+        << request.toStdString();
+    EXPECT_TRUE(request.endsWith(QStringLiteral("+(manuelt)&internalReference=&"))) << request.toStdString();
+
+    Boxes->Answers = {TModalResult::mrYes};
+    dialog.btnOpphev->click();
+    EXPECT_TRUE(routes->PaymentOf(QStringLiteral("K-29002")).Released);
+    EXPECT_EQ(Boxes->Texts(), (QStringList{QStringLiteral("Vil du trekke 100,50 på ordre 29002 ?"),
+                                           QStringLiteral("Vil du trekke 100,50 på ordre 29002 ?"),
+                                           QStringLiteral("Vil du oppheve reservasjonen på resten av beløpet (1072,00)?")}));
+}
+
+// A refund of an order with nothing captured would have the REST service capture it instead.
+TEST_F(ProviderSteps, AKlarnaRefundWithNothingCapturedIsRefusedAndACancelWithRelatedOrdersIsNotSent)
+{
+    routes->AddPayment(QStringLiteral("K-29002"), 127250);
+    auto model = Model();
+    model->LoadOrderPayments(29002);
+    EXPECT_EQ(RefusalOf([&] { model->KlarnaManualRefund(TCurrency(10)); }), QStringLiteral("Ingenting er trukket på ordren"));
+    Sql(QStringLiteral("insert into OrdreBetaling (Orb_Or_Id, Orb_Orbt_Id, Orb_AutorisertBelop, Orb_BekreftetBelop, Orb_Referanse2) "
+                       "values (23001, 2, 100, 100, 'K-29002')"));
+    model->KlarnaManualCancel();
+    EXPECT_EQ(Boxes->Texts(), QStringList{QStringLiteral("Kan ikke kansellere betalingsreservasjonen fordi det er relaterte ordre med samme "
+                                                         "betalingsreferanse.\r\nReservasjonen beholdes til alle de relaterte ordrene er behandlet.")});
+    EXPECT_EQ(routes->Acts(), 0);
+    EXPECT_EQ(Operations(29002), QString());
 }
 
 // The order items of one line of 3 ordered and 2 delivered at 100.00, 10 % discount and 25 %
