@@ -13,6 +13,9 @@
 #include "trinnel/paymentclient/paymentclientbase.h"
 #include "trinnel/providersteps.h"
 #include "trinnel/tfrmbetaledlg.h"
+#include "api/client/apiloginticket.h"
+#include "api/client/apiwrapper.h"
+#include "core/dbconnection.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -256,6 +259,57 @@ TEST_F(ProviderSteps, AKlarnaOrderIsCapturedAndReleasedByHand)
     EXPECT_EQ(Boxes->Texts(), (QStringList{QStringLiteral("Vil du trekke 100,50 på ordre 29002 ?"),
                                            QStringLiteral("Vil du trekke 100,50 på ordre 29002 ?"),
                                            QStringLiteral("Vil du oppheve reservasjonen på resten av beløpet (1072,00)?")}));
+}
+
+// The first capture of a Klarna order goes through the REST service's ProcessPayment, which
+// captures; a capture afterwards tells the service the payment changed, and an answer that
+// does not hold exactly the one order is logged and changes nothing of the capture.
+TEST_F(ProviderSteps, TheFirstKlarnaCaptureGoesThroughProcessPaymentAndChangesAreToldToTheService)
+{
+    routes->AddPayment(QStringLiteral("K-29002"), 127250);
+    TFakeHttpServer api(certs->Server(), certs->ServerKey());
+    int ordersInAnswer = 1;
+    api.SetResponder([&](const TFakeHttpServer::Request& r) {
+        if (r.path.endsWith(QLatin1String("ProcessPayment"))) {
+            return TFakeHttpServer::Response{200, R"({"Success":true})", {}};
+        }
+        QJsonArray orders;
+        for (int i = 0; i < ordersInAnswer; ++i)
+            orders.append(QJsonObject{{QStringLiteral("Id"), 29002}});
+        return TFakeHttpServer::Response{200, QJsonDocument(QJsonObject{{QStringLiteral("Orders"), orders}}).toJson(), {}};
+    });
+    auto params = ostrel::db::FromEnvironment();
+    params.database = FDbName;
+    TapiClientSettings apiSettings;
+    apiSettings.BaseUrl = api.BaseUrl() + QLatin1Char('/');
+    apiSettings.TicketManager = std::make_shared<TapiLoginTicketManager>(params, FRole);
+    TapiWrapper wrapper(apiSettings);
+    TapiWrapper::SetInstance(&wrapper);
+
+    EXPECT_TRUE(Execute(29002));
+    ASSERT_GE(api.Requests().size(), 1);
+    EXPECT_EQ(api.Requests().first().path, QStringLiteral("/ProductOrder/ProcessPayment"));
+    EXPECT_TRUE(api.Requests().first().body.toLower().contains("\"productorderid\":29002")) << api.Requests().first().body.toStdString();
+    EXPECT_EQ(routes->Acts(), 0) << "the entered amount is not sent to Klarna";
+
+    // A later capture is charged, and the service told of it.
+    Sql(QStringLiteral("delete from BetalingOperasjon"));
+    routes->AddPayment(QStringLiteral("K-29002"), 127250, 10000);
+    for (const int orders : {1, 2}) {
+        ordersInAnswer = orders;
+        log = std::make_shared<TLinesSink>();
+        Logger().ClearSinks();
+        Logger().AddSink(log);
+        Sql(QStringLiteral("delete from BetalingOperasjon"));
+        Sql(QStringLiteral("update OrdreBetaling set Orb_BekreftetBelop = null where Orb_Or_Id = 29002"));
+        EXPECT_TRUE(Execute(29002)) << orders;
+        const auto& last = api.Requests().last();
+        EXPECT_EQ(last.method, "PUT");
+        EXPECT_EQ(last.path + QLatin1Char('?') + last.rawQuery, QStringLiteral("/ProductOrder/PaymentUpdated?productOrderId=29002&"));
+        EXPECT_EQ(log->Lines().filter(QStringLiteral("CaptureNotifyOstrelAPI")).size(), orders == 1 ? 0 : 1) << orders;
+    }
+    EXPECT_EQ(log->Lines().filter(QStringLiteral("melding \"Klarte ikke å informere Ostrel.API om at det er endret betaling\"")).size(), 1);
+    TapiWrapper::SetInstance(nullptr);
 }
 
 // A refund of an order with nothing captured would have the REST service capture it instead.
