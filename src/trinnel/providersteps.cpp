@@ -241,10 +241,25 @@ TStepOutcome TProviderPaymentSteps::Settle(TBetaleModel& model, TBetalingstilbyd
             if (!details)
                 return TStepOutcome::Uncertain;
             // The service hands the operation's key to Vipps as the request id of its entry.
-            for (const auto& h : details->GetTransactionLogHistory().value_or(
-                     QList<std::shared_ptr<IapiVippsDetailsResponseTransactionLogHistory>>{}))
-                if (h && h->GetRequestId().GetValueOrDefault() == operation.Key)
+            const auto history =
+                details->GetTransactionLogHistory().value_or(QList<std::shared_ptr<IapiVippsDetailsResponseTransactionLogHistory>>{});
+            bool anyRequestId = false;
+            for (const auto& h : history) {
+                if (!h)
+                    continue;
+                anyRequestId = anyRequestId || !h->GetRequestId().GetValueOrDefault().isEmpty();
+                if (h->GetRequestId().GetValueOrDefault() == operation.Key)
                     return h->GetOperationSuccess() ? TStepOutcome::Done : TStepOutcome::Failed;
+            }
+            if (anyRequestId || (!capture && !credit))
+                return TStepOutcome::Failed;
+            // A history without request ids: the latest entry of the kind tells, by its amount.
+            const auto kindOf = capture ? TapiVippsDetailsResponseTransactionLogHistoryOperationEnum_Capture
+                                        : TapiVippsDetailsResponseTransactionLogHistoryOperationEnum_Refund;
+            const qint32 minor = ToMinorUnits(operation.Amount < TCurrency(0) ? -operation.Amount : operation.Amount);
+            for (auto it = history.crbegin(); it != history.crend(); ++it)
+                if (*it && (*it)->GetOperation() == kindOf)
+                    return (*it)->GetOperationSuccess() && (*it)->GetAmount() == minor ? TStepOutcome::Done : TStepOutcome::Failed;
             return TStepOutcome::Failed;
         }
         case TBetalingstilbyder::KlarnaCheckout: {

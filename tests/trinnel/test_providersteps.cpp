@@ -155,6 +155,21 @@ TEST_F(ProviderSteps, ACaptureThatTimesOutIsSettledByTheNextExecuteWithoutASecon
     EXPECT_EQ(Row(29001), QStringLiteral("4|497.50|ch-1-ne-29001"));
 }
 
+// Vipps names the operation's key as the request id of its history entry.
+TEST_F(ProviderSteps, ATimedOutVippsCaptureIsKnownByItsRequestIdAndNotSentAgain)
+{
+    SetPaymentWaitOverrideMs(200);
+    routes->SetActDelayMs(900);
+    EXPECT_FALSE(Execute(29003));
+    EXPECT_EQ(Operations(29003), QStringLiteral("CAPTURE UNCERTAIN 497.50"));
+    routes->SetActDelayMs(0);
+    SetPaymentWaitOverrideMs(0);
+    ASSERT_TRUE(Execute(29003));
+    EXPECT_EQ(routes->Acts(), 1);
+    EXPECT_EQ(Operations(29003), QStringLiteral("CAPTURE DONE 497.50"));
+    EXPECT_EQ(Row(29003), QStringLiteral("2|497.50"));
+}
+
 // The other session starts while the first waits for the provider: during its charge (the
 // open operation refuses the other), or while it reads the payment (the other charges, and
 // the first finds the row changed since it read it and sends nothing).
