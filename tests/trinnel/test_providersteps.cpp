@@ -155,6 +155,17 @@ TEST_F(ProviderSteps, ACaptureThatTimesOutIsSettledByTheNextExecuteWithoutASecon
     EXPECT_EQ(Row(29001), QStringLiteral("4|497.50|ch-1-ne-29001"));
 }
 
+// Without the payment read, nothing is known to be left: no charge of 0 goes out with the lines.
+TEST_F(ProviderSteps, ANetsEasyPaymentThatCannotBeReadIsNotCharged)
+{
+    SetPaymentWaitOverrideMs(150);
+    routes->SetDelayMs(500);
+    EXPECT_FALSE(Execute(29001));
+    routes->SetDelayMs(0);
+    EXPECT_EQ(routes->Acts(), 0);
+    EXPECT_EQ(Operations(29001), QString());
+}
+
 // Vipps names the operation's key as the request id of its history entry.
 TEST_F(ProviderSteps, ATimedOutVippsCaptureIsKnownByItsRequestIdAndNotSentAgain)
 {
