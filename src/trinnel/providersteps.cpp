@@ -117,7 +117,8 @@ TpaymentClientSettings TProviderPaymentSteps::VippsSettings(const TBetaleModel& 
 namespace {
 
 // The credentials of the ini, or of the payment row's provider instance, whose password only
-// the REST service may read: a session that may not gets a clear error and sends nothing.
+// the REST service may read, and only for an open operation: an operation of a session that
+// may not gets a clear error and sends nothing; a read goes without the password.
 TpaymentClientSettings accessSettings(const TPaymentAccess& a, const QString& operationKey)
 {
     QString password;
@@ -125,7 +126,8 @@ TpaymentClientSettings accessSettings(const TPaymentAccess& a, const QString& op
         try {
             password = a.Password(operationKey);
         } catch (const std::exception&) {
-            throw Exception(QStringLiteral("Passordet til betalingstilbyderens konto er ikke tilgjengelig for denne brukeren"));
+            if (!operationKey.isEmpty())
+                throw Exception(QStringLiteral("Passordet til betalingstilbyderens konto er ikke tilgjengelig for denne brukeren"));
         }
     }
     return {.BaseUrl = a.EndPoint, .Username = a.UserName, .Password = password, .IdempotencyKey = operationKey};
@@ -210,7 +212,7 @@ TStepOutcome TProviderPaymentSteps::Settle(TBetaleModel& model, TBetalingstilbyd
     try {
         switch (provider) {
         case TBetalingstilbyder::NetsEasy: {
-            TNetsEasy client(NetsEasySettings(model, operation.Key).WithoutKey());
+            TNetsEasy client(NetsEasySettings(model, QString()));
             const auto payment = client.GetPayment(rowText(model, model.Settings.NetsReferenceFieldNameDefault));
             if (!payment)
                 return TStepOutcome::Uncertain;
@@ -263,7 +265,7 @@ TStepOutcome TProviderPaymentSteps::Settle(TBetaleModel& model, TBetalingstilbyd
             return TStepOutcome::Failed;
         }
         case TBetalingstilbyder::KlarnaCheckout: {
-            TKlarnaCheckoutV3 client(KlarnaSettings(model, operation.Key).WithoutKey());
+            TKlarnaCheckoutV3 client(KlarnaSettings(model, QString()));
             const auto order = client.DetailsPayment(rowText(model, QStringLiteral("Orb_Referanse2")));
             if (!order)
                 return TStepOutcome::Uncertain;
@@ -526,7 +528,7 @@ void TProviderPaymentSteps::NetsEasyDetails(TBetaleModel& model, bool writeConfi
         return;
     model.memBetaling = TBetalingSammendrag();
     // A read carries no operation key: it is no operation of its own.
-    TNetsEasy client(NetsEasySettings(model, model.OperationKey()).WithoutKey());
+    TNetsEasy client(NetsEasySettings(model, QString()));
     const auto payment = client.GetPayment(rowText(model, model.Settings.NetsReferenceFieldNameDefault));
     if (!payment)
         return;
@@ -663,7 +665,7 @@ void TProviderPaymentSteps::KlarnaDetails(TBetaleModel& model, bool writeConfirm
     if (!model.IsKlarnaCheckoutOrder())
         return;
     model.memBetaling = TBetalingSammendrag();
-    TKlarnaCheckoutV3 client(KlarnaSettings(model, model.OperationKey()).WithoutKey());
+    TKlarnaCheckoutV3 client(KlarnaSettings(model, QString()));
     const auto order = client.DetailsPayment(rowText(model, QStringLiteral("Orb_Referanse2")));
     if (!order)
         return;

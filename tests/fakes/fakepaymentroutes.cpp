@@ -37,7 +37,7 @@ constexpr auto kDate = "2024-03-05T14:07:09";
 
 TFakePaymentRoutes::TFakePaymentRoutes(const QSslCertificate& cert, const QSslKey& key, const QString& user, const QString& password)
     : FServer(std::make_unique<TFakeHttpServer>(cert, key)),
-      FAuthorization("Basic " + (user + QLatin1Char(':') + password).toUtf8().toBase64())
+      FAuthorizations{"Basic " + (user + QLatin1Char(':') + password).toUtf8().toBase64()}
 {
     FServer->SetResponder([this](const TFakeHttpServer::Request& r) { return Answer(r); });
 }
@@ -45,6 +45,12 @@ TFakePaymentRoutes::TFakePaymentRoutes(const QSslCertificate& cert, const QSslKe
 TFakePaymentRoutes::~TFakePaymentRoutes() = default;
 
 QString TFakePaymentRoutes::BaseUrl() const { return FServer->BaseUrl() + QLatin1Char('/'); }
+
+void TFakePaymentRoutes::AddAccount(const QString& user, const QString& password)
+{
+    QMutexLocker lock(&FLock);
+    FAuthorizations << "Basic " + (user + QLatin1Char(':') + password).toUtf8().toBase64();
+}
 
 void TFakePaymentRoutes::AddPayment(const QString& id, qint64 reserved, qint64 captured)
 {
@@ -84,8 +90,11 @@ void TFakePaymentRoutes::SetFailAfterActing(bool fail)
 
 TFakeHttpServer::Response TFakePaymentRoutes::Answer(const TFakeHttpServer::Request& r)
 {
-    if (headerOf(r, "Authorization") != FAuthorization)
-        return {401, QByteArray()};
+    {
+        QMutexLocker lock(&FLock);
+        if (!FAuthorizations.contains(headerOf(r, "Authorization")))
+            return {401, QByteArray()};
+    }
     if (r.method != "GET" && FActDelayMs.load() > 0)
         QThread::msleep(FActDelayMs.load());
     QMutexLocker lock(&FLock);

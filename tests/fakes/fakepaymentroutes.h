@@ -28,6 +28,8 @@ public:
     ~TFakePaymentRoutes();
 
     QString BaseUrl() const; // https://127.0.0.1:<port>/
+    // Another account the routes accept (a provider instance's).
+    void AddAccount(const QString& user, const QString& password);
     TFakeHttpServer& Server() { return *FServer; }
 
     void AddPayment(const QString& id, qint64 reservedMinorUnits, qint64 capturedMinorUnits = 0);
@@ -45,7 +47,7 @@ private:
     TFakeHttpServer::Response Answer(const TFakeHttpServer::Request& request);
 
     std::unique_ptr<TFakeHttpServer> FServer;
-    QByteArray FAuthorization;
+    QList<QByteArray> FAuthorizations;
     mutable QMutex FLock;
     QHash<QString, Payment> FPayments;
     QHash<QString, QByteArray> FStored; // Idempotency-Key -> answer

@@ -155,6 +155,28 @@ TEST_F(ProviderSteps, ACaptureThatTimesOutIsSettledByTheNextExecuteWithoutASecon
     EXPECT_EQ(Row(29001), QStringLiteral("4|497.50|ch-1-ne-29001"));
 }
 
+// Amounts go out as minor units from TCurrency, halves to the even neighbour.
+TEST_F(ProviderSteps, AmountsTravelAsMinorUnitsWithHalvesToEven)
+{
+    routes->AddPayment(QStringLiteral("K-29002"), 127250);
+    auto model = Model();
+    model->LoadOrderPayments(29003);
+    const struct {
+        const char* amount;
+        qint64 minor;
+    } cases[] = {{"249.50", 24950}, {"10.50", 1050}, {"0.125", 12}, {"0.375", 38}};
+    qint64 vipps = 0, klarna = 0;
+    for (const auto& c : cases) {
+        const TCurrency amount = TCurrency::Parse(QString::fromLatin1(c.amount));
+        EXPECT_TRUE(steps->VippsProcess(*model, QStringLiteral("V-29003"), QStringLiteral("CAPTURE"), true, QString(), amount, QString()).Ok());
+        EXPECT_EQ(routes->PaymentOf(QStringLiteral("V-29003")).Captured - vipps, c.minor) << c.amount;
+        vipps = routes->PaymentOf(QStringLiteral("V-29003")).Captured;
+        EXPECT_TRUE(steps->KlarnaChargePayment(*model, QStringLiteral("K-29002"), QString(), amount, QString()).Ok());
+        EXPECT_EQ(routes->PaymentOf(QStringLiteral("K-29002")).Captured - klarna, c.minor) << c.amount;
+        klarna = routes->PaymentOf(QStringLiteral("K-29002")).Captured;
+    }
+}
+
 // Without the payment read, nothing is known to be left: no charge of 0 goes out with the lines.
 TEST_F(ProviderSteps, ANetsEasyPaymentThatCannotBeReadIsNotCharged)
 {

@@ -36,14 +36,6 @@ struct TpaymentClientSettings {
     QString IdempotencyKey;
     // Authorities trusted besides the system's (a site CA for the service).
     QList<QSslCertificate> CaCertificates;
-
-    // The same settings for a read, which is no operation of its own and carries no key.
-    TpaymentClientSettings WithoutKey() const
-    {
-        TpaymentClientSettings s = *this;
-        s.IdempotencyKey.clear();
-        return s;
-    }
 };
 
 // The settings of one call of the REST client: Basic credentials, JSON headers, the key.
