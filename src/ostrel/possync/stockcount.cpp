@@ -92,10 +92,32 @@ void TVaretelling::FlagOppgjor(int opId)
 
 int TVaretelling::Execute()
 {
-    FTill.Begin();
-    FEngine.AddLog(QStringLiteral("Transaksjon startet for kildedatabase"), false);
+    // The ERP transaction and the till's lock first: a second engine that finds the till
+    // free of transactions is stopped by the lock.
     FErp.Begin();
+    if (FLock) {
+        bool locked = false;
+        try {
+            locked = FErp.Value(QStringLiteral("SELECT dbo.LaasKasseHenting($1, $2)"), {FRow.IkKuId, FRow.TrimmedKasseNr()}).toBool();
+        } catch (const Exception&) {
+            FErp.Rollback();
+            throw;
+        }
+        if (!locked) {
+            FErp.Rollback();
+            throw ETillLocked(QStringLiteral("Henter ikke varetelling (avd. %1, kasse %2), fordi en annen synkronisering "
+                                             "henter fra kassen nå")
+                                  .arg(FRow.Avdelingsnummer, FRow.TrimmedKasseNr()));
+        }
+    }
     FEngine.AddLog(QStringLiteral("Transaksjon startet for måldatabase"), false);
+    try {
+        FTill.Begin();
+    } catch (const Exception&) {
+        FErp.Rollback();
+        throw;
+    }
+    FEngine.AddLog(QStringLiteral("Transaksjon startet for kildedatabase"), false);
     try {
         const QList<QVariantList> rows = FTill.Rows(TillQuery(FTillDbVersion));
         if (rows.isEmpty())
@@ -168,6 +190,18 @@ int TVaretelling::Execute()
     }
 }
 
+void RefuseBusyTill(ostrel::db::TPgConnection& till, const TTillRow& row)
+{
+    if (till.Value(QStringLiteral("SELECT dbo.AntallApneTransaksjoner()")).toInt() > 0)
+        throw Exception(QStringLiteral("Henter ikke varetelling (avd. %1, kasse %2), fordi den er i en transaksjon. Kanskje "
+                                       "kasseoppgjøret ikke er avsluttet")
+                            .arg(row.Avdelingsnummer, row.TrimmedKasseNr()));
+    if (till.Value(QStringLiteral("SELECT count(*) FROM Oppgjor WHERE Op_Type = 'MIDLERTIDIG'")).toInt() > 0)
+        throw Exception(QStringLiteral("Henter ikke varetelling (avd. %1, kasse %2), fordi den har midlertidige oppgjør "
+                                       "(OP_TYPE=MIDLERTIDIG)")
+                            .arg(row.Avdelingsnummer, row.TrimmedKasseNr()));
+}
+
 void ExecuteVaretelling(IStockCountEngine& engine, ostrel::db::TPgConnection& erp, ostrel::db::TPgConnection& till,
                         const QList<TTillRow>& tills,
                         const std::function<int(ostrel::db::TPgConnection& till, const TTillRow&)>& connect,
@@ -178,10 +212,14 @@ void ExecuteVaretelling(IStockCountEngine& engine, ostrel::db::TPgConnection& er
     for (const TTillRow& t : tills) {
         try {
             const int version = connect(till, t);
+            RefuseBusyTill(till, t);
             TVaretelling count(engine, till, erp, version, t.TrimmedKasseNr(), options);
+            count.SetTill(t);
             count.Execute();
         } catch (const EAbort&) {
             throw;
+        } catch (const ETillLocked& e) {
+            engine.AddLog(e.Message(), false);
         } catch (const Exception& e) {
             engine.AddLog(e.Message(), true);
         }

@@ -5,6 +5,7 @@
 // wait for the next run (and one counted before adds nothing then).
 #pragma once
 
+#include "tillfetchstep.h"
 #include "tillrow.h"
 
 #include <QList>
@@ -47,8 +48,12 @@ class TVaretelling {
 public:
     TVaretelling(IStockCountEngine& engine, ostrel::db::TPgConnection& till, ostrel::db::TPgConnection& erp,
                  int tillDbVersion, const QString& kasseNr, const TStockCountOptions& options);
+    // The till in the till list: the fetch then holds the till's lock (the settlement fetch's,
+    // LaasKasseHenting) in its ERP transaction, and a till another engine holds is skipped.
+    void SetTill(const TTillRow& row) { FRow = row; FLock = true; }
     // Fetches the counts of the till; returns the ERP count's id. Throws after rolling back
-    // ("Ingen varetelling å hente" when the till has none).
+    // ("Ingen varetelling å hente" when the till has none; ETillLocked, with both databases
+    // untouched, when another engine holds the till).
     int Execute();
     // Stamps a till settlement fetched; a failure is logged and leaves the rest of the work.
     void FlagOppgjor(int opId);
@@ -62,10 +67,17 @@ private:
     int FTillDbVersion;
     QString FKasseNr;
     TStockCountOptions FOptions;
+    TTillRow FRow;
+    bool FLock = false;
 };
 
+// Refuses a till whose database has open transactions or temporary settlements: its
+// settlement may not be finished. Throws Exception with the message.
+void RefuseBusyTill(ostrel::db::TPgConnection& till, const TTillRow& row);
+
 // ExecuteVaretelling: every till of the till list in turn. connect opens the till connection
-// for a till (SetupSourceConnection) and returns its database version; a till that fails is
+// for a till (SetupSourceConnection) and returns its database version; a busy till is refused
+// (RefuseBusyTill) and one another engine holds skipped, both logged; a till that fails is
 // logged and the run goes on; cancelled is asked between tills (true ends the run silently).
 void ExecuteVaretelling(IStockCountEngine& engine, ostrel::db::TPgConnection& erp, ostrel::db::TPgConnection& till,
                         const QList<TTillRow>& tills,

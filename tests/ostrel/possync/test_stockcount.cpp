@@ -289,4 +289,88 @@ TEST_F(StockCountTest, TheRunGoesOnAfterATillThatFails)
     EXPECT_EQ(Stamped(), QStringLiteral("9,10,11"));
 }
 
+// A till with an open transaction or a temporary settlement is refused as the settlement
+// fetch refuses it: logged as an error, nothing staged or counted, nothing stamped.
+TEST_F(StockCountTest, ABusyTillIsRefused)
+{
+    const TTillRow row{.IkKuId = 1000, .Avdelingsnummer = QStringLiteral("1"), .KasseNr = QStringLiteral("21")};
+    const auto connect = [&](TPgConnection& till, const TTillRow&) {
+        till.Open(Till->TillLogin());
+        return 225;
+    };
+    TPgConnection tillProgram;
+    tillProgram.Open(Till->AdminLogin());
+    const struct {
+        const char* Name;
+        std::function<void()> Set, Reset;
+        QString Message;
+    } cases[] = {
+        {"open transaction", [&] { tillProgram.Begin(); }, [&] { tillProgram.Rollback(); },
+         QStringLiteral("! Henter ikke varetelling (avd. 1, kasse 21), fordi den er i en transaksjon. Kanskje kasseoppgjøret "
+                        "ikke er avsluttet")},
+        {"temporary settlement",
+         [&] { tillProgram.Exec(QStringLiteral("insert into Oppgjor (Op_Id, Op_Type) values (13, 'MIDLERTIDIG')")); },
+         [&] { tillProgram.Exec(QStringLiteral("delete from Oppgjor where Op_Id = 13")); },
+         QStringLiteral("! Henter ikke varetelling (avd. 1, kasse 21), fordi den har midlertidige oppgjør (OP_TYPE=MIDLERTIDIG)")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Engine.Log.clear();
+        c.Set();
+        ExecuteVaretelling(Engine, Erp, Tillc, {row}, connect, Options());
+        Tillc.Close();
+        c.Reset();
+        EXPECT_TRUE(Engine.Log.contains(c.Message)) << Engine.Log.join('\n').toStdString();
+        EXPECT_EQ(Counts(), QStringLiteral(" | 0 | 0"));
+        EXPECT_EQ(Stamped(), QStringLiteral("9"));
+    }
+    // Free again: the counts arrive.
+    ExecuteVaretelling(Engine, Erp, Tillc, {row}, connect, Options());
+    EXPECT_EQ(Stamped(), QStringLiteral("9,10,11"));
+}
+
+// Two engines on one till: both find it free of transactions, the first takes the till's lock
+// in its ERP transaction, and the second, coming then, skips the till with a message and
+// changes nothing; the first's count arrives once.
+TEST_F(StockCountTest, ASecondEngineSkipsATillTheFirstIsCounting)
+{
+    const TTillRow row{.IkKuId = 1000, .Avdelingsnummer = QStringLiteral("1"), .KasseNr = QStringLiteral("21")};
+    TFakeEngine second;
+    TPgConnection secondErp, secondTill;
+    secondErp.OpenAsMainConnection(QStringLiteral("test_stockcount_second"));
+    bool ranSecond = false;
+    // The first engine, once its lock is held and before its till transaction, lets the
+    // second engine run.
+    class TPausingEngine : public TFakeEngine {
+    public:
+        std::function<void()> During;
+        void AddLog(const QString& message, bool error) override
+        {
+            TFakeEngine::AddLog(message, error);
+            if (During && message == QStringLiteral("Transaksjon startet for måldatabase"))
+                std::exchange(During, nullptr)();
+        }
+    } first;
+    first.During = [&] {
+        ranSecond = true;
+        ExecuteVaretelling(second, secondErp, secondTill, {row}, [&](TPgConnection& till, const TTillRow&) {
+            till.Open(Till->TillLogin());
+            return 225;
+        }, Options());
+    };
+    TPgConnection firstTill;
+    ExecuteVaretelling(first, Erp, firstTill, {row}, [&](TPgConnection& till, const TTillRow&) {
+        till.Open(Till->TillLogin());
+        return 225;
+    }, Options());
+    ASSERT_TRUE(ranSecond);
+    EXPECT_TRUE(second.Log.contains(
+        QStringLiteral("Henter ikke varetelling (avd. 1, kasse 21), fordi en annen synkronisering henter fra kassen nå")))
+        << second.Log.join('\n').toStdString();
+    EXPECT_FALSE(second.Log.join('\n').contains(QLatin1String("Transaksjon commit")));
+    EXPECT_FALSE(first.Log.join('\n').contains(QLatin1String("! ")));
+    EXPECT_EQ(Stamped(), QStringLiteral("9,10,11"));
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from varetelling where Vt_Ik_Ku_ID = 1000")).toInt(), 1);
+}
+
 } // namespace
