@@ -1,9 +1,12 @@
 #include "ostrelpos.h"
+#include "enginerules.h"
+#include "enginehosts.h"
 #include "oppgjor.h"
 #include "sendrun.h"
 #include "stockcount.h"
 #include "storeposting.h"
 #include "synchelpers.h"
+#include "syncthread.h"
 
 #include "core/datamodul.h"
 #include "core/dbconnection.h"
@@ -11,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMutexLocker>
 #include <QThread>
 #include <QTimer>
 
@@ -22,124 +26,6 @@ constexpr int kTimerInterval = 30000;
 constexpr int kWaitStep = 100; // a wait checks for a cancel this often (ms)
 
 } // namespace
-
-// What the engine gives a step for the till it stands on.
-class TTillStepContext : public ITillFetchContext {
-public:
-    TTillStepContext(TOstrelPos& engine, const TTillRow& row) : FEngine(engine), FRow(row)
-    {
-        FFetch.IncludeGiftVoucher = engine.IncludeGiftVoucherOnOppgjor;
-        FFetch.IncludeCreditCoupon = engine.IncludeCreditCouponOnOppgjor;
-        FFetch.IncludeDtsOstrelPos = engine.IncludeDTS_OstrelPOS;
-    }
-    ostrel::db::TPgConnection& Erp() override { return FEngine.FTarget; }
-    ostrel::db::TPgConnection& Till() override { return FEngine.FSource; }
-    const TTillRow& Row() const override { return FRow; }
-    int TillDbVersion() const override { return FEngine.FDbVersion.toInt(); }
-    const TTillFetchOptions& Options() const override { return FFetch; }
-    void Log(const QString& message, bool isError, TKasseLogSeverity severity) override
-    {
-        FEngine.AddLog(message, isError, severity);
-    }
-    void Progress(int percent, const QString& message) override { emit FEngine.Progress(percent, message); }
-    void CheckCancel() override { FEngine.CheckCancel(); }
-    void LockTill() override
-    {
-        if (!FEngine.FTarget.InTransaction())
-            throw Exception(QStringLiteral("Kassen låses bare i en transaksjon i Ostrel-databasen."));
-        if (!FEngine.FTarget.Value(QStringLiteral("select dbo.LaasKasseHenting($1, $2)"), {FRow.IkKuId, FRow.TrimmedKasseNr()})
-                 .toBool())
-            throw ETillLocked(QStringLiteral("Henter ikke oppgjør (avd. %1, kasse %2), fordi en annen synkronisering "
-                                             "henter fra kassen nå")
-                                  .arg(FRow.Avdelingsnummer, FRow.TrimmedKasseNr()));
-    }
-    QString ResolveItemNumber(const QString& vaId) override
-    {
-        QString result;
-        FEngine.ResolveItemNumber(vaId, result);
-        return result;
-    }
-    void SetStatus(int daysSinceBackup, const QTime& timeUsed, const QString& appendMessage, TOKStatus ok,
-                   TOppgjorStatusType type) override
-    {
-        FEngine.SetStatusOfRow(FRow, daysSinceBackup, timeUsed, appendMessage, ok, type);
-    }
-    void UpdateSisteOppgjor(const QDateTime& newest) override
-    {
-        emit FEngine.SisteOppgjorUpdated(FRow.Avdelingsnummer, FRow.TrimmedKasseNr(), newest);
-    }
-    void UpdateNonReconciledSales(int count) override
-    {
-        emit FEngine.NonReconciledSalesUpdated(FRow.Avdelingsnummer, FRow.TrimmedKasseNr(), count);
-    }
-
-private:
-    TOstrelPos& FEngine;
-    TTillRow FRow;
-    TTillFetchOptions FFetch;
-};
-
-// The engine as the send run and the stock-count fetch see it: its log, its connection to
-// the till the till list stands on, its cancel and pauses, its status frame and its article
-// numbers.
-class TEngineRunHost : public ISendRunHost, public IStockCountEngine {
-public:
-    explicit TEngineRunHost(TOstrelPos& engine) : FEngine(engine) {}
-
-    void AddLog(const QString& message, bool isError) override
-    {
-        FEngine.AddLog(message, isError, TKasseLogSeverity::kls_OK);
-    }
-    // Stands the till list on the till, so that the log reaches its row, and connects.
-    void ConnectTill(const TSendTill& till, ostrel::db::TPgConnection& erp, ostrel::db::TPgConnection& tillDb) override
-    {
-        if (!FEngine.FAvdeling.Locate(till.IkKuId, till.KasseNr) || !FEngine.ConnectToTill(erp, tillDb)) {
-            const QString message = QStringLiteral("Klarte ikke å koble til avdelingsnummer %1 kassenummer %2)")
-                                        .arg(till.Avdnr, till.KasseNr.trimmed());
-            FEngine.AddLog(message, true);
-            throw Exception(message);
-        }
-    }
-    void CheckCancel() override { FEngine.CheckCancel(); }
-    void WaitForRetry() override { FEngine.WaitForRetry(); }
-    void SetSendStatus(const TSendTill& till, bool ok, const QString& message, qint64 milliseconds) override
-    {
-        TTillRow row;
-        row.IkKuId = till.IkKuId;
-        row.Avdelingsnummer = till.Avdnr;
-        row.AvdNavn = till.AvdNavn;
-        row.KasseNr = till.KasseNr;
-        FEngine.SetStatusOfRow(row, -1, QTime(0, 0).addMSecs(int(milliseconds)), message,
-                               ok ? TOKStatus::oksTrue : TOKStatus::oksFalse, TOppgjorStatusType::ostSendt);
-    }
-    void TillDone(const TSendTill& till) override
-    {
-        FEngine.EnsureTargetConnection(till.IkKuId, till.KasseNr);
-        FEngine.RefreshStatusFrame(true);
-        FEngine.SaveLogFiles();
-    }
-
-    QString ResolveItemNumber(const QString& tillVaId) override
-    {
-        QString result;
-        FEngine.ResolveItemNumber(tillVaId, result);
-        return result;
-    }
-    int DepartmentOf(const QString& avdNr) override
-    {
-        for (const TTillRow& row : FEngine.FAvdeling.Rows())
-            if (row.Avdelingsnummer.trimmed() == avdNr.trimmed())
-                return row.IkKuId;
-        return -1;
-    }
-    void ItemReplaced(const QString&, const QString&, const QString& message) override
-    {
-        emit FEngine.AddLogEvent(message, FEngine.Now(), 2);
-    }
-
-private:
-    TOstrelPos& FEngine;
-};
 
 TOstrelPos::TOstrelPos(QObject* parent) : QObject(parent)
 {
@@ -178,7 +64,12 @@ TOstrelPos::TOstrelPos(QObject* parent) : QObject(parent)
     }
 }
 
-TOstrelPos::~TOstrelPos() = default;
+TOstrelPos::~TOstrelPos()
+{
+    // The engine's own workers end before the host they log through.
+    if (FOwnThreads)
+        FOwnThreads->Clear();
+}
 
 void TOstrelPos::SetTargetLogin(const ostrel::db::TPgLogin& login, const QString& role)
 {
@@ -213,25 +104,25 @@ bool TOstrelPos::DeleteItemsThisDay() const
 
 void TOstrelPos::AddLog(const QString& msg, bool isError, TKasseLogSeverity severity)
 {
+    QMutexLocker lock(&FLogLock);
+    const bool onRow = FAvdeling.Active() && !FAvdeling.Eof();
+    AddLogFor(onRow ? &FAvdeling.Row() : nullptr, msg, isError, severity);
+}
+
+void TOstrelPos::AddLogFor(const TTillRow* row, const QString& msg, bool isError, TKasseLogSeverity severity)
+{
     try {
+        QMutexLocker lock(&FLogLock);
         const TKasseLogSeverity effective = isError ? TKasseLogSeverity::kls_Error : severity;
-        const bool onRow = FAvdeling.Active() && !FAvdeling.Eof();
-        if (RunAsService && severity != TKasseLogSeverity::kls_OK) {
-            const int status = severity == TKasseLogSeverity::kls_Warning ? 2
-                               : severity == TKasseLogSeverity::kls_Error ? 1
-                                                                          : 4;
-            QString text;
-            if (!msg.trimmed().isEmpty())
-                text = onRow ? QStringLiteral("AvdID %1, KasseNr %2: %3")
-                                   .arg(FAvdeling.Row().IkKuId)
-                                   .arg(FAvdeling.Row().KasseNr, msg)
-                             : msg;
-            if (!text.isEmpty())
+        if (RunAsService) {
+            const int status = TEngineRules::ServiceStatus(severity);
+            const QString text = TEngineRules::ServiceText(msg, row);
+            if (status != 0 && !text.isEmpty())
                 emit AddLogEvent(text, Now(), status);
         }
-        if (FAddToLogItems && onRow && !msg.trimmed().isEmpty())
-            FAvdeling.KasseCollection().AddLogItem(FAvdeling.Row().IkKuId, FAvdeling.Row().KasseNr, msg, 0, effective);
-        const QString line = QStringLiteral("%1  : %2").arg(Now().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")), msg);
+        if (FAddToLogItems && row && !msg.trimmed().isEmpty())
+            FAvdeling.KasseCollection().AddLogItem(row->IkKuId, row->KasseNr, msg, 0, effective);
+        const QString line = TEngineRules::LogLine(Now(), msg);
         if (AllowMultiThreading) {
             Logbuffer << line;
         } else {
@@ -247,9 +138,16 @@ void TOstrelPos::AddLog(const QString& msg, bool isError, TKasseLogSeverity seve
 
 void TOstrelPos::Cancel()
 {
-    AddLog(QStringLiteral("Avbrutt av bruker"));
-    FCancelled = true;
+    // Workers of the threaded send may notice the same request: it is logged once.
+    if (!FCancelled.exchange(true))
+        AddLog(QStringLiteral("Avbrutt av bruker"));
     throw TCancelException();
+}
+
+void TOstrelPos::CancelConnectAttempt(ostrel::db::TPgConnection& connection)
+{
+    if (connection.IsOpen())
+        connection.Close();
 }
 
 void TOstrelPos::CheckCancel()
@@ -294,10 +192,15 @@ ostrel::db::TPgLogin TOstrelPos::SetupSourceConnection(ostrel::db::TPgConnection
     const TTillRow& row = FAvdeling.Row();
     FSourceAuthMethod = row.AutentiseringType == 1 ? TAuthMethod::amTrusted : TAuthMethod::amSQL;
     till.Close();
-    if (row.Provider != 0 && !FProviderLogged) {
+    return TillLogin(row, erp);
+}
+
+ostrel::db::TPgLogin TOstrelPos::TillLogin(const TTillRow& row, ostrel::db::TPgConnection& erp)
+{
+    if (row.Provider != 0 && !FProviderLogged.exchange(true)) {
         // The provider chose among client libraries of another kind of server; a PostgreSQL till has one.
-        FProviderLogged = true;
-        AddLog(QStringLiteral("Ikk_Provider har ingen betydning for kassedatabaser og blir ikke brukt"));
+        AddLogFor(&row, QStringLiteral("Ikk_Provider har ingen betydning for kassedatabaser og blir ikke brukt"), false,
+                  TKasseLogSeverity::klsNone);
     }
     ostrel::db::TPgLogin login;
     ostrel::db::SplitServerText(row.Server, login.Host, login.Port);
@@ -305,7 +208,10 @@ ostrel::db::TPgLogin TOstrelPos::SetupSourceConnection(ostrel::db::TPgConnection
     login.User = row.Brukernavn;
     login.VerifyServer = row.ServerSertifikat;
     login.ApplicationName = QStringLiteral("OstrelPosSync");
-    if (FSourceAuthMethod == TAuthMethod::amSQL) {
+    if (OverrideSourceUserNameAndPassword) {
+        login.User = OverrideSourceUserName;
+        login.Password = OverrideSourcePassword;
+    } else if (row.AutentiseringType != 1) {
         // Handed out for this one connection, and recorded.
         login.Password = erp.Value(QStringLiteral("select dbo.KassePassord($1, $2)"), {row.IkKuId, row.TrimmedKasseNr()})
                              .toString();
@@ -318,6 +224,32 @@ void TOstrelPos::ReadTillDbVersion()
     FDbVersion = FSource.Value(QStringLiteral("select in_dbversion from innstillinger")).toString().trimmed();
 }
 
+void TOstrelPos::SetNoCount(bool)
+{
+    if (!FSource.IsOpen() && !ConnectToTill())
+        throw Exception(QStringLiteral("Klarte ikke å koble til avdelingsnummer %1 kassenummer %2)")
+                            .arg(FAvdeling.Row().Avdelingsnummer, FAvdeling.Row().TrimmedKasseNr()));
+}
+
+QString TOstrelPos::TargetServerName() const
+{
+    QString text = TEngineRules::ConnInfoFragment(QStringLiteral("host"), FTargetLogin.Host);
+    if (FTargetLogin.Port > 0)
+        text += (text.isEmpty() ? QString() : QStringLiteral(" ")) +
+                TEngineRules::ConnInfoFragment(QStringLiteral("port"), QString::number(FTargetLogin.Port));
+    return text;
+}
+
+QString TOstrelPos::TargetUserName() const
+{
+    return TEngineRules::ConnInfoFragment(QStringLiteral("user"), FTargetLogin.User);
+}
+
+QString TOstrelPos::TargetCatalog() const
+{
+    return TEngineRules::ConnInfoFragment(QStringLiteral("dbname"), FTargetLogin.Database);
+}
+
 bool TOstrelPos::ConnectToTill()
 {
     return ConnectToTill(FTarget, FSource);
@@ -325,26 +257,36 @@ bool TOstrelPos::ConnectToTill()
 
 bool TOstrelPos::ConnectToTill(ostrel::db::TPgConnection& erp, ostrel::db::TPgConnection& till)
 {
+    const TTillRow row = FAvdeling.Row();
+    FSourceAuthMethod = row.AutentiseringType == 1 ? TAuthMethod::amTrusted : TAuthMethod::amSQL;
+    return ConnectRow(row, erp, till, FDbVersion, [this] { WaitForRetry(); });
+}
+
+bool TOstrelPos::ConnectRow(const TTillRow& row, ostrel::db::TPgConnection& erp, ostrel::db::TPgConnection& till,
+                            QString& version, const std::function<void()>& wait)
+{
     for (int i = 1; i <= RetryCount; ++i) {
         try {
-            ostrel::db::TPgLogin login = SetupSourceConnection(erp, till);
+            till.Close();
+            ostrel::db::TPgLogin login = TillLogin(row, erp);
             till.Open(login);
             login.Password.fill(QLatin1Char('\0'));
             try {
-                FDbVersion = till.Value(QStringLiteral("select in_dbversion from innstillinger")).toString().trimmed();
+                version = till.Value(QStringLiteral("select in_dbversion from innstillinger")).toString().trimmed();
             } catch (const Exception&) {
-                FDbVersion.clear();
+                version.clear();
             }
-            AddLog(QStringLiteral("Database versjon %1").arg(FDbVersion));
+            AddLogFor(&row, QStringLiteral("Database versjon %1").arg(version), false, TKasseLogSeverity::klsNone);
             return true;
         } catch (const TCancelException&) {
             throw;
         } catch (const Exception& e) {
+            CancelConnectAttempt(till);
             Logger().LogWarning(QStringLiteral("Tilkobling til kasse {Kasse} feilet: {Feilmelding}"),
-                                {FAvdeling.Row().TrimmedKasseNr(), e.Message()});
+                                {row.TrimmedKasseNr(), e.Message()});
             if (i == RetryCount)
                 return false;
-            WaitForRetry();
+            wait();
         }
     }
     return false;
@@ -384,31 +326,17 @@ void TOstrelPos::LoadVareAlias()
 
 void TOstrelPos::ResolveItemNumber(const QString& vaId, QString& result)
 {
-    // The tills' article numbers come from fixed-width columns: they are looked up trimmed.
-    result = vaId.trimmed();
-    const QString replacement = ReplacementVa_Id.trimmed();
-    ReplacementVa_Id = replacement;
-    const QString key = result.toLower();
-    if (FVare.contains(key))
+    ReplacementVa_Id = ReplacementVa_Id.trimmed();
+    switch (TEngineRules::ResolveItemNumber(FVare, FAlias, vaId, ReplacementVa_Id, result)) {
+    case TEngineRules::TResolved::Own: return;
+    case TEngineRules::TResolved::Alias:
+    case TEngineRules::TResolved::Replacement:
+    case TEngineRules::TResolved::ReplacementAlias:
+        AddLog(QStringLiteral("Varenummer %1 er endret til %2.").arg(vaId, result), false, TKasseLogSeverity::kls_OK);
         return;
-    const auto changed = [&] { AddLog(QStringLiteral("Varenummer %1 er endret til %2.").arg(vaId, result), false,
-                                      TKasseLogSeverity::kls_OK); };
-    if (const auto a = FAlias.constFind(key); a != FAlias.constEnd()) {
-        result = *a;
-        changed();
-        return;
+    case TEngineRules::TResolved::None: break;
     }
-    if (FVare.contains(replacement.toLower())) {
-        result = replacement;
-        changed();
-        return;
-    }
-    if (const auto a = FAlias.constFind(replacement.toLower()); a != FAlias.constEnd()) {
-        result = *a;
-        changed();
-        return;
-    }
-    throw Exception(QStringLiteral("Finner ikke varenummer %1 eller erstatningsnummer %2").arg(vaId, replacement));
+    throw Exception(QStringLiteral("Finner ikke varenummer %1 eller erstatningsnummer %2").arg(vaId, ReplacementVa_Id));
 }
 
 bool TOstrelPos::IsDailyJobDone()
@@ -434,9 +362,7 @@ void TOstrelPos::OpenTarget()
 {
     if (!FHasTargetLogin)
         throw Exception(QStringLiteral("Synkroniseringen har ingen pålogging til Ostrel-databasen."));
-    FTarget.Open(FTargetLogin);
-    if (!FTargetRole.isEmpty())
-        FTarget.Exec(QStringLiteral("select set_config('role', $1, false)"), {FTargetRole});
+    OpenBackOffice(FTarget, FTargetLogin, FTargetRole);
 }
 
 void TOstrelPos::ReopenTillList()
@@ -599,241 +525,6 @@ void TOstrelPos::ExecuteOppgjor()
         Logger().LogError(QStringLiteral("En feil oppstod ved innhenting av oppgjør: {Feilmelding}"), {e.Message()});
         AddLog(QStringLiteral("En feil oppstod i rutinen ExecuteOppgjor: %1").arg(e.Message()), true);
     }
-}
-
-void TOstrelPos::ExecuteDTSToPos()
-{
-    FAddToLogItems = false;
-    AddLog(QStringLiteral("STARTER sending til kassene"));
-    try {
-        StartRun(false);
-        ReopenTillList();
-        QList<TSendTill> tills;
-        for (const TTillRow& row : FAvdeling.Rows())
-            tills << TSendTill{row.IkKuId, row.Avdelingsnummer, row.KasseNr, row.AvdNavn};
-        TSendRunOptions options;
-        options.Selection = static_cast<TItemUpdateSelection>(int(VareOppdateringUtvalg));
-        options.SendCustomerAndPrice = SendCustomerAndPrice;
-        options.DagerSidenEndring = DagerSidenEndring;
-        options.DeleteItems = DeleteItemsOnSend();
-        options.OnProgress = [this](int percent, const QString& message) { emit Progress(percent, message); };
-        FAddToLogItems = true;
-        TEngineRunHost host(*this);
-        possync::ExecuteDTSToPos(host, FTarget, tills, options);
-        FAddToLogItems = false;
-        AddLog(QStringLiteral("Fullført sending til kassene"));
-    } catch (const TCancelException&) {
-        // The silent abort: the cancel is in the log already.
-        FAddToLogItems = false;
-    } catch (const Exception& e) {
-        FAddToLogItems = false;
-        AddLog(QStringLiteral("En feil oppstod i rutinen ExecuteDTSToPos: %1").arg(e.Message()), true);
-    }
-}
-
-void TOstrelPos::ExecuteVaretelling()
-{
-    FAddToLogItems = false;
-    try {
-        StartRun(true);
-        ReopenTillList();
-        QList<TTillRow> tills;
-        for (const TTillRow& row : FAvdeling.Rows())
-            tills << row;
-        TStockCountOptions options;
-        options.Periode = VaretellingPeriode;
-        options.RunAsService = RunAsService;
-        options.ReplacementForNonExistingItemNumber = ReplacementForNonExistingItemNumber;
-        // The count is recorded as made by the user the engine works as.
-        options.UserName = FTarget.Value(QStringLiteral("select current_user::text")).toString();
-        FAddToLogItems = true;
-        TEngineRunHost host(*this);
-        const auto connect = [this](ostrel::db::TPgConnection& till, const TTillRow& row) {
-            if (!FAvdeling.Locate(row.IkKuId, row.KasseNr) || !ConnectToTill(FTarget, till))
-                throw Exception(QStringLiteral("Klarte ikke å koble til avdelingsnummer %1 kassenummer %2)")
-                                    .arg(row.Avdelingsnummer, row.TrimmedKasseNr()));
-            return FDbVersion.toInt();
-        };
-        possync::ExecuteVaretelling(host, FTarget, FSource, tills, connect, options, [this] {
-            FSource.Close();
-            CheckCancel();
-            return false;
-        });
-        FSource.Close();
-        FAddToLogItems = false;
-    } catch (const TCancelException&) {
-        // The silent abort: the cancel is in the log already.
-        FSource.Close();
-        FAddToLogItems = false;
-    } catch (const Exception& e) {
-        FSource.Close();
-        FAddToLogItems = false;
-        AddLog(QStringLiteral("En feil oppstod i rutinen ExecuteVaretelling: %1").arg(e.Message()), true);
-    }
-}
-
-void TOstrelPos::DoOnTimer()
-{
-    if (FBusy)
-        return;
-    FBusy = true;
-    const auto clear = qScopeGuard([this] { FBusy = false; });
-    FTarget.Close();
-    OpenTarget();
-    FAvdeling.KasseCollection().Clear();
-    ReopenTillList();
-    TKasseCollection tills;
-    for (const TTillRow& row : FAvdeling.Rows()) {
-        TKasseItem& item = tills.Add();
-        item.Ik_Ku_ID = row.IkKuId;
-        item.Kassenr = row.KasseNr;
-        item.Avdnr = row.Avdelingsnummer;
-        item.AvdNavn = row.AvdNavn;
-        item.SyncVersion = row.SyncVersion;
-    }
-    FAvdeling.SetKasseCollection(tills);
-    FAvdeling.First();
-    const QDateTime now = Now();
-    if (now.time().hour() == StartTime.hour() && now.time().minute() == StartTime.minute())
-        RunSchedule(now);
-}
-
-void TOstrelPos::RunSchedule(const QDateTime& now)
-{
-    // A schedule runs once for its date and time: not again at the next tick of the same
-    // minute, and not by a second engine.
-    const QDateTime planned(now.date(), QTime(StartTime.hour(), StartTime.minute()));
-    if (FLastScheduled == planned)
-        return;
-    FLastScheduled = planned;
-    if (!FTarget.Value(QStringLiteral("select dbo.KrevPlanlagtSynk($1)"), {planned}).toBool()) {
-        AddLog(QStringLiteral("Planlagt synkronisering %1 er allerede kjørt").arg(planned.toString(QStringLiteral("dd.MM.yyyy hh:mm"))));
-        return;
-    }
-    emit AutoStart();
-    AddLog(QStringLiteral("Starter automatisk innhenting"));
-    if (SynchonizedRun)
-        SetDailyJobStep(0);
-    Tasks.Hent = true;
-    Tasks.Send = !ReceiveDataOnly;
-    FTarget.Close();
-    for (int attempt = 1;; ++attempt) {
-        try {
-            ExecuteOppgjor();
-            break;
-        } catch (const Exception& e) {
-            AddLog(QStringLiteral("Prøver ExecuteOppgjor igjen (melding %1)").arg(e.Message()));
-            if (attempt == 3) {
-                AddLog(QStringLiteral("Feil i ExecuteOppgjor prosedyren"), true);
-                throw;
-            }
-            CheckCancel();
-            WaitSeconds(180);
-        }
-    }
-    // A cancel ends the scheduled run with the run it stopped: nothing more is sent or counted.
-    if (FCancelled)
-        return;
-    SleepFor(1000);
-    emit AutoReceiveDataDone();
-    SleepFor(1000);
-    if (SynchonizedRun) {
-        try {
-            SetDailyJobStep(1);
-        } catch (const Exception& e) {
-            AddLog(QStringLiteral("Klarte ikke sette NextStep: ") + e.Message(), true);
-        }
-    }
-    if (!ReceiveDataOnly) {
-        try {
-            if (SynchonizedRun) {
-                AddLog(QStringLiteral("Venter på det som kommer først av neste steg i synkronisert kjøring og kl. %1")
-                           .arg(StartSendingTime.toString(QStringLiteral("hh:mm"))));
-                for (;;) {
-                    CheckCancel();
-                    SleepFor(3000);
-                    const int seconds = std::abs(Now().time().secsTo(StartSendingTime));
-                    AddLog(QString::number(seconds));
-                    if (seconds < 6 || IsDailyJobDone())
-                        break;
-                }
-            }
-            ExecuteDTSToPos();
-        } catch (const TCancelException&) {
-            throw;
-        } catch (const Exception&) {
-            AddLog(QStringLiteral("Feil i ExecuteVareoppdatering prosedyren"), true);
-        }
-    }
-    if (FCancelled)
-        return;
-    if (SynchonizedRun)
-        SetDailyJobStep(3);
-    if (IncludeVaretellingOnOppgjor)
-        ExecuteVaretelling();
-    AddLog(QStringLiteral("Synkronisering fullført"));
-    if (receivers(SIGNAL(AutoStartDone())) == 0)
-        AddLog(QStringLiteral("OnAutoStartDone was not assigned in DoOnTimer"));
-    emit AutoStartDone();
-}
-
-THealthSummary TOstrelPos::CheckPosHealthStatus()
-{
-    THealthSummary summary;
-    AddLog(QStringLiteral("STARTER HELSESJEKK"));
-    CancelRequest = false;
-    FCancelled = false;
-    try {
-        if (!FTarget.IsOpen())
-            OpenTarget();
-        ReopenTillList();
-        AddLog(QStringLiteral("Antall kasser som skal behandles: %1").arg(FAvdeling.RecordCount()));
-        emit StatusCleared();
-        for (FAvdeling.First(); !FAvdeling.Eof();) {
-            const TTillRow row = FAvdeling.Row();
-            try {
-                if (ConnectToTill()) {
-                    // A PostgreSQL till has no job agent whose failed jobs could be listed.
-                    AddLog(QStringLiteral("Feilede jobber (avd. %1, kasse %2): ikke tilgjengelig")
-                               .arg(row.Avdelingsnummer, row.TrimmedKasseNr()));
-                    // The newest archived write-ahead log is the till's newest backup.
-                    const auto r = FSource.Rows(QStringLiteral(
-                        "select current_database()::text, last_archived_time::timestamp, "
-                        "(current_date - last_archived_time::date) from pg_stat_archiver"));
-                    for (const QVariantList& v : r) {
-                        TLastBackupDate b;
-                        b.Ik_Ku_ID = row.IkKuId;
-                        b.Kassenr = row.TrimmedKasseNr();
-                        b.AvdNr = row.Avdelingsnummer;
-                        b.AvdNavn = row.AvdNavn;
-                        b.DatabaseName = v.value(0).toString();
-                        b.LastBackupDate = v.value(1).toDateTime();
-                        b.DaysSinceLastBackup = v.value(2).isNull() ? -1 : v.value(2).toInt();
-                        summary.LastBackupDates << b;
-                    }
-                    FSource.Close();
-                } else {
-                    AddLog(QStringLiteral("Klarte ikke å koble til (avd. %1, kasse %2)").arg(row.Avdelingsnummer, row.TrimmedKasseNr()),
-                           true);
-                }
-            } catch (const TCancelException&) {
-                throw;
-            } catch (const Exception& e) {
-                AddLog(QStringLiteral("En feil oppstod i rutinen CheckPosHealthStatus: %1").arg(e.Message()), true);
-            }
-            CheckCancel();
-            if (!FAvdeling.Next())
-                break;
-            WaitForRetry();
-        }
-        AddLog(QStringLiteral("fullføRT HELSESJEKK"));
-        SaveLogFiles();
-    } catch (const TCancelException&) {
-        AddLog(QStringLiteral("En feil oppstod i rutinen CheckPosHealthStatus: %1").arg(QStringLiteral("Avbrutt av bruker")), true);
-    } catch (const Exception& e) {
-        AddLog(QStringLiteral("En feil oppstod i rutinen CheckPosHealthStatus: %1").arg(e.Message()), true);
-    }
-    return summary;
 }
 
 void TOstrelPos::SaveLogFiles()

@@ -19,6 +19,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QRecursiveMutex>
 #include <QObject>
 #include <QSet>
 #include <QStringList>
@@ -31,6 +32,10 @@ class QTimer;
 
 namespace ostrel::possync {
 class ISettlementPosting;
+class TThreadList;
+class TVareoppdatering;
+struct TSendRunOptions;
+struct TSendTill;
 }
 
 namespace ostrel::possync {
@@ -126,7 +131,14 @@ public:
     bool RunAsService = false;
     QString ReplacementForNonExistingItemNumber;
     QTime StartTime; // of the schedule; only hour and minute count
+    // With AllowMultiThreading the log lines are collected here (under LogLock) instead of
+    // LogLines/ErrorLines; the workers of the threaded send write it too.
     QStringList Logbuffer;
+    // The workers of the threaded send (given by the window; the engine's own when none is).
+    // The list, the engine and its connections outlive every worker.
+    TThreadList* ThreadList = nullptr;
+    // Guards the log (Logbuffer, the tills' log items) against the send's workers.
+    QRecursiveMutex& LogLock() { return FLogLock; }
 
     // The scheduling timer (30 s) runs while AutoCommunicate is set.
     bool AutoCommunicate() const { return FAutoCommunicate; }
@@ -136,6 +148,8 @@ public:
 
     std::atomic<bool> CancelRequest{false};
     bool Cancelled() const { return FCancelled; }
+    // Closes the connection when it is open (a connection attempt given up).
+    static void CancelConnectAttempt(ostrel::db::TPgConnection& connection);
 
     // The ERP database's login: by default the program's main connection's (with its role).
     void SetTargetLogin(const ostrel::db::TPgLogin& login, const QString& role = QString());
@@ -152,6 +166,23 @@ public:
     // in_dbversjon of the ERP settings row, read on first use and kept; -1 until then.
     double TargetDBVersion();
     TAuthMethod SourceAuthMethod() const { return FSourceAuthMethod; }
+
+    // A till login given instead of each till's own (the administration operations' login,
+    // user and password kept in memory only): the till's stored password is then not handed out.
+    bool OverrideSourceUserNameAndPassword = false;
+    QString OverrideSourceUserName;
+    QString OverrideSourcePassword;
+    // The ERP login as fragments of a libpq connection string for programs started on it:
+    // "host=<server> port=<port>", "user=<user>", "dbname=<database>" (values quoted as libpq
+    // reads them; empty when the login leaves it to libpq's defaults). A password is never
+    // written into a connection string: TargetPassword is always empty.
+    QString TargetServerName() const;
+    QString TargetUserName() const;
+    QString TargetCatalog() const;
+    QString TargetPassword() const { return QString(); }
+    // Opens the till connection when it is closed. A PostgreSQL server always reports the
+    // rows a statement touched, so there is no row-count switch to set.
+    void SetNoCount(bool on);
 
     // The fetch of one till (not owned).
     void SetFetchStep(ITillFetchStep* step) { FFetchStep = step; }
@@ -187,7 +218,13 @@ public:
 
 public slots:
     void ExecuteOppgjor();
+    // The send run; with AllowMultiThreading the threaded send (ExecuteVareoppdatering),
+    // waiting here for its workers, whose errors are logged here afterwards.
     void ExecuteDTSToPos();
+    // The threaded send over the till list: workers of half the tills each (at least one),
+    // each sending to its tills on connections of its own. Returns once they are started;
+    // ThreadDone follows for each in this engine's thread.
+    void ExecuteVareoppdatering();
     void ExecuteVaretelling();
     void DoOnTimer();
     THealthSummary CheckPosHealthStatus();
@@ -203,6 +240,9 @@ signals:
     void NonReconciledSalesUpdated(const QString& avdNr, const QString& kasseNr, int count);
     // The new log items of the tills, then the tasks the icons are figured from.
     void StatusRefreshed(const QList<ostrel::possync::TTillLogRow>& rows, bool fetching, bool sending);
+    // A worker of the threaded send has ended (OnThreadDone): its id, description and the
+    // messages of the errors that ended its work.
+    void ThreadDone(int id, const QString& description, const QStringList& errors);
     void AutoStart();
     void AutoReceiveDataDone();
     void AutoStartDone();
@@ -210,7 +250,18 @@ signals:
 private:
     friend class TTillStepContext;
     friend class TEngineRunHost;
+    friend class TThreadedSendHost;
     ostrel::db::TPgLogin SetupSourceConnection(ostrel::db::TPgConnection& erp, ostrel::db::TPgConnection& till);
+    // The till's login (its password handed out on erp for this one connection).
+    ostrel::db::TPgLogin TillLogin(const TTillRow& row, ostrel::db::TPgConnection& erp);
+    // Opens till for the row with RetryCount attempts, pausing with wait between them; the
+    // till's database version into version. False when every attempt failed.
+    bool ConnectRow(const TTillRow& row, ostrel::db::TPgConnection& erp, ostrel::db::TPgConnection& till,
+                    QString& version, const std::function<void()>& wait);
+    void AddLogFor(const TTillRow* row, const QString& msg, bool isError, TKasseLogSeverity severity);
+    TSendRunOptions SendOptions();
+    QList<TSendTill> SendTills() const;
+    QList<TVareoppdatering*> StartWorkers(const std::function<void(TVareoppdatering*)>& onDone);
     void OpenTarget();
     void ReopenTillList();
     // The start of a run: a cancel asked for before it is forgotten and the ERP database
@@ -241,9 +292,12 @@ private:
     QTimer* FTimer = nullptr;
     bool FAutoCommunicate = false;
     bool FBusy = false;
-    bool FCancelled = false;
+    std::atomic<bool> FCancelled{false};
     bool FAddToLogItems = true;
-    bool FProviderLogged = false;
+    std::atomic<bool> FProviderLogged{false};
+    QRecursiveMutex FLogLock;
+    std::unique_ptr<TThreadList> FOwnThreads;
+    std::unique_ptr<class TThreadedSendHost> FThreadedHost;
     QString FDbVersion;
     TAuthMethod FSourceAuthMethod = TAuthMethod::amSQL;
     QSet<QString> FVare;             // article numbers, lower case

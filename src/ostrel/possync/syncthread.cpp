@@ -112,7 +112,7 @@ void TSyncThread::run()
                                   ? ParamValue.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"))
                                   : ParamValue.toString();
         TPgConnection erp;
-        erp.Open(BackOfficeLogin);
+        OpenBackOffice(erp, BackOfficeLogin, BackOfficeRole);
         erp.Exec(QStringLiteral("SELECT dbo.InternkundeKasseKommandoLegg($1, $2, $3, $4)"), {avdNr, kasseNr, FCommand, value});
     } catch (const std::exception& e) {
         HandleException(e);
@@ -120,6 +120,13 @@ void TSyncThread::run()
 }
 
 // ----------------------------------------------------------------------------------------
+void OpenBackOffice(TPgConnection& erp, const ostrel::db::TPgLogin& login, const QString& role)
+{
+    erp.Open(login);
+    if (!role.isEmpty())
+        erp.Exec(QStringLiteral("select set_config('role', $1, false)"), {role});
+}
+
 QList<int> ThreadShares(int tills)
 {
     QList<int> shares;
@@ -140,7 +147,7 @@ void TVareoppdatering::run()
         FHost.AddLog(QStringLiteral("STARTER VAREOPPDATERING"), false);
         FHost.AddLog(QStringLiteral("Antall kasser som skal behandles: %1").arg(FTills.size()), false);
         TPgConnection erp;
-        erp.Open(BackOfficeLogin);
+        OpenBackOffice(erp, BackOfficeLogin, BackOfficeRole);
         TTillSend step;
         step.OnProgress = FOptions.OnProgress;
         step.BeforeStep = FOptions.BeforeStep;
@@ -173,7 +180,8 @@ void TVareoppdatering::run()
 
 QList<TVareoppdatering*> ExecuteVareoppdatering(TThreadList& list, ISendRunHost& host, const QList<TSendTill>& tills,
                                                  const TSendRunOptions& options, const ostrel::db::TPgLogin& backOffice,
-                                                 QObject* context, const std::function<void(TVareoppdatering*)>& onDone)
+                                                 QObject* context, const std::function<void(TVareoppdatering*)>& onDone,
+                                                 const QString& backOfficeRole)
 {
     QList<TVareoppdatering*> workers;
     int next = 0;
@@ -181,6 +189,7 @@ QList<TVareoppdatering*> ExecuteVareoppdatering(TThreadList& list, ISendRunHost&
         auto* worker = new TVareoppdatering(list, host, tills.mid(next, share), options);
         next += share;
         worker->BackOfficeLogin = backOffice;
+        worker->BackOfficeRole = backOfficeRole;
         worker->Description = QStringLiteral("Tråd nr. %1").arg(list.Count());
         if (onDone)
             QObject::connect(worker, &QThread::finished, context ? context : worker, [worker, onDone] { onDone(worker); },

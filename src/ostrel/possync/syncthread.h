@@ -72,6 +72,8 @@ public:
 
     ostrel::db::TPgLogin POSLogin;
     ostrel::db::TPgLogin BackOfficeLogin;
+    // The role the ERP connection works as after login (empty: the login's own).
+    QString BackOfficeRole;
 
     // Sets the command and empties its one parameter.
     void SetSyncAction(TSyncAction action);
@@ -89,6 +91,9 @@ private:
     QString FCommand;
     QString FParamName;
 };
+
+// Opens the worker's ERP connection: its login, then its role.
+void OpenBackOffice(ostrel::db::TPgConnection& erp, const ostrel::db::TPgLogin& login, const QString& role);
 
 // The tills each worker of a threaded send takes: half of them each (at least one), in order.
 QList<int> ThreadShares(int tills);
@@ -115,7 +120,8 @@ private:
 QList<TVareoppdatering*> ExecuteVareoppdatering(TThreadList& list, ISendRunHost& host, const QList<TSendTill>& tills,
                                                  const TSendRunOptions& options, const ostrel::db::TPgLogin& backOffice,
                                                  QObject* context = nullptr,
-                                                 const std::function<void(TVareoppdatering*)>& onDone = {});
+                                                 const std::function<void(TVareoppdatering*)>& onDone = {},
+                                                 const QString& backOfficeRole = QString());
 
 // A host shared by several workers: each call is made under one lock, but the pause and the
 // cancel check, which wait, are not.

@@ -454,7 +454,8 @@ TEST_F(PosEngine, ResolvesItemNumbers)
 
 // A till with a stored password is reached by an administrator's engine, which is handed
 // the password for the connection; a plain user's engine is not handed it and reports the
-// till it could not reach. The provider column is ignored, said once. No line shows the
+// till it could not reach, unless it is given the override login, with which it reaches
+// both without a hand-out. The provider column is ignored, said once. No line shows the
 // password.
 TEST_F(PosEngine, TheStoredPasswordReachesOnlyAnAdministratorsEngine)
 {
@@ -465,15 +466,21 @@ TEST_F(PosEngine, TheStoredPasswordReachesOnlyAnAdministratorsEngine)
     TPlainUser user;
     struct Case {
         const TPlainUser* Login;
+        bool Override;
         QStringList Fetched;
     };
-    const Case cases[] = {{&admin, {QStringLiteral("1000/11"), QStringLiteral("1000/12")}}, {&user, {}}};
+    const Case cases[] = {{&admin, false, {QStringLiteral("1000/11"), QStringLiteral("1000/12")}},
+                          {&user, false, {}},
+                          {&user, true, {QStringLiteral("1000/11"), QStringLiteral("1000/12")}}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.Login == &admin ? "administrator" : "plain user");
+        SCOPED_TRACE(c.Login == &admin ? "administrator" : c.Override ? "plain user, override login" : "plain user");
         Step.Fetched.clear();
         auto engine = NewEngine();
         engine->SetTargetLogin(ostrel::db::LoginOf(c.Login->Params(Erp->Name())));
         engine->RetryCount = 1;
+        engine->OverrideSourceUserNameAndPassword = c.Override;
+        engine->OverrideSourceUserName = Login->Name();
+        engine->OverrideSourcePassword = Login->Password();
         engine->ExecuteOppgjor();
         EXPECT_EQ(Step.Fetched, c.Fetched) << Joined(*engine).toStdString();
         EXPECT_EQ(Joined(*engine).count(QStringLiteral("Ikk_Provider har ingen betydning")), 1);

@@ -6,6 +6,9 @@
 #include "enginethread.h"
 #include "sendfixture.h"
 
+#include <QScopeGuard>
+#include <QThread>
+
 #include <gtest/gtest.h>
 
 using namespace ostrel::possync;
@@ -75,6 +78,70 @@ TEST_F(EngineRunTest, TheEngineSendsToOneTillAndFetchesTheStockCountOfAnother)
     EXPECT_EQ(Counts(), FUser->Name() + QStringLiteral(",SND-1:3.5 SND-2:4"));
     EXPECT_EQ(Stamped(countTill), QStringLiteral("10,11"));
     EXPECT_EQ(Stamped(sendTill), QString());
+}
+
+// With AllowMultiThreading the send is the threaded send: two tills, one worker each, both
+// sent through the engine's log and status frame, and the run's end logged after the workers.
+TEST_F(EngineRunTest, TheThreadedSendSendsEveryTillOnItsWorkers)
+{
+    TTillDatabase& a = NewTill();
+    TTillDatabase& b = NewTill();
+    OnlyActive({&a, &b});
+    TOstrelPos* engine = NewEngine();
+    engine->AllowMultiThreading = true;
+    QStringList done, sent;
+    QObject receiver;
+    QObject::connect(engine, &TOstrelPos::ThreadDone, &receiver,
+                     [&done](int, const QString& description, const QStringList& errors) {
+                         done << description + QLatin1Char('/') + errors.join(QLatin1Char(','));
+                     }, Qt::QueuedConnection);
+    QObject::connect(engine, &TOstrelPos::StatusSet, &receiver, [&sent](const TTillStatus& s) {
+        if (s.Type == TOppgjorStatusType::ostSendt && s.Ok == TOKStatus::oksTrue)
+            sent << s.KasseNr;
+    }, Qt::QueuedConnection);
+    const TEngineRunLog log = RunOnWorkerThread(engine, "ExecuteDTSToPos", QStringLiteral("Fullført sending til kassene"));
+    ASSERT_TRUE(log.Done) << log.Lines.join('\n').toStdString();
+    EXPECT_EQ(log.Errors, QStringList{});
+    for (const TTillDatabase* t : {&a, &b})
+        EXPECT_EQ(Text(TillValue(*t, "SELECT Ps_Prisen::text FROM Pris WHERE Ps_Va_Id = 'SND-1' AND Ps_Pi_Id = 1")), "100");
+    sent.sort();
+    QStringList expected{a.KasseNr(), b.KasseNr()};
+    expected.sort();
+    EXPECT_EQ(sent, expected);
+    done.sort();
+    EXPECT_EQ(done, (QStringList{QStringLiteral("Tråd nr. 1/"), QStringLiteral("Tråd nr. 2/")}));
+}
+
+// A worker that cannot reach the ERP database ends; its error is logged by the engine, in the
+// engine's thread, after the workers, and the tills get nothing.
+TEST_F(EngineRunTest, AWorkersErrorReachesTheEnginesThread)
+{
+    TTillDatabase& a = NewTill();
+    TTillDatabase& b = NewTill();
+    OnlyActive({&a, &b});
+    TOstrelPos* engine = NewEngine();
+    engine->AllowMultiThreading = true;
+    QThread* engineThread = nullptr;
+    QStringList workerErrorsOn;
+    QObject::connect(engine, &TOstrelPos::LogLine, engine, [&](const QString& line, bool isError) {
+        if (line.contains(QLatin1String("STARTER sending til kassene")))
+            engineThread = QThread::currentThread();
+        if (isError && line.contains(QStringLiteral("Tråd nr.")))
+            workerErrorsOn << (QThread::currentThread() == engineThread ? QStringLiteral("engine") : QStringLiteral("other"));
+    }, Qt::DirectConnection);
+    // Room for the engine's own connection to the ERP database, none for the workers'.
+    const QString user = FUser->Name();
+    const int open = ErpValue(QStringLiteral("select count(*) from pg_stat_activity where usename = $1"), {user}).toInt();
+    const auto limit = [&user](int n) {
+        Erp(QStringLiteral("alter role \"%1\" connection limit %2").arg(user).arg(n));
+    };
+    limit(open + 1);
+    const auto restore = qScopeGuard([&] { limit(-1); });
+    const TEngineRunLog log = RunOnWorkerThread(engine, "ExecuteDTSToPos", QStringLiteral("Fullført sending til kassene"));
+    ASSERT_TRUE(log.Done) << log.Lines.join('\n').toStdString();
+    EXPECT_EQ(workerErrorsOn, (QStringList{QStringLiteral("engine"), QStringLiteral("engine")})) << log.Lines.join('\n').toStdString();
+    EXPECT_EQ(log.Errors.size(), 2) << log.Errors.join('\n').toStdString();
+    EXPECT_EQ(TillValue(a, "SELECT count(*) FROM Vare").toInt() + TillValue(b, "SELECT count(*) FROM Vare").toInt(), 0);
 }
 
 // A cancel while the first till is being worked on ends the run after it: no error, no end
