@@ -119,4 +119,16 @@ QList<TStatusRow> TOppgjorStatusRows::Sorted() const
     return rows;
 }
 
+QString TotalTimeText(const QList<TStatusRow>& rows)
+{
+    qint64 seconds = 0;
+    for (const TStatusRow& r : rows)
+        if (r.TidBrukt.isValid())
+            seconds += QTime(0, 0).secsTo(r.TidBrukt);
+    return QStringLiteral("%1:%2:%3")
+        .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
+        .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
+        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
 } // namespace ostrel::possync

@@ -30,6 +30,8 @@ struct TStatusRow {
 };
 
 QString StatusIconText(int icon);
+// The footer's sum of the time used by the tills, "hh:mm:ss" (hours beyond a day go on counting).
+QString TotalTimeText(const QList<TStatusRow>& rows);
 
 class TOppgjorStatusRows {
 public:

@@ -3,12 +3,15 @@
 #include "core/dataset.h"
 #include "core/datasetdecl.h"
 #include "core/ui/grid.h"
+#include "core/ui/gridcolumn.h"
 #include "core/ui/gridview.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QEvent>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QSplitter>
 #include <QVBoxLayout>
@@ -33,12 +36,12 @@ TfraOppgjorStatus::TfraOppgjorStatus(QWidget* parent) : TfraGeneric(parent)
         {"Hentet", F::ftBoolean}, {"Sendt", F::ftBoolean}, {"Melding", F::ftString}, {"TidBrukt", F::ftTime},
         {"DagerSidenBackup", F::ftInteger}, {"StatusIcon", F::ftInteger}, {"Ik_Ku_Id", F::ftInteger},
         {"SisteOppgjor", F::ftDateTime}, {"AntSalgIkkeOppgjort", F::ftInteger}, {"AvdnrSort", F::ftInteger},
-        {"Opplast_mbps", F::ftFloat}};
+        {"Opplast_mbps", F::ftFloat}, {"Logg", F::ftMemo}};
     for (const auto& [name, type] : statusFields)
         memStatus->DeclareField(QString::fromLatin1(name), type);
     memStatus->FieldByName(QStringLiteral("TidBrukt"))->DisplayFormat = QStringLiteral("hh:nn:ss");
     memStatus->FieldByName(QStringLiteral("Opplast_mbps"))->DisplayFormat = QStringLiteral("0.00");
-    for (const char* hidden : {"StatusIcon", "Ik_Ku_Id", "AvdnrSort", "Melding"})
+    for (const char* hidden : {"StatusIcon", "Ik_Ku_Id", "AvdnrSort", "Melding", "Logg"})
         memStatus->FieldByName(QString::fromLatin1(hidden))->Visible = false;
     const std::pair<const char*, F> logFields[] = {{"Ik_Ku_Id", F::ftInteger}, {"Kassenr", F::ftString},
                                                    {"Kasse", F::ftString},     {"Severity", F::ftInteger},
@@ -61,7 +64,16 @@ TfraOppgjorStatus::TfraOppgjorStatus(QWidget* parent) : TfraGeneric(parent)
                             {"DagerSidenBackup", "Dager siden backup"},
                             {"SisteOppgjor", "Siste oppgjør"},
                             {"AntSalgIkkeOppgjort", "Ant. ikke oppgjorte salg"},
-                            {"Opplast_mbps", "Opplasting (Mbps)"}});
+                            {"Opplast_mbps", "Opplasting (Mbps)"},
+                            {"Logg", "Logg"}});
+    // The footer: the time used by all tills, the number of tills, the sales not settled.
+    viewStatus->ColumnByFieldName(QStringLiteral("Avdnr"))->SetSummary(TGridColumn::skCount);
+    viewStatus->ColumnByFieldName(QStringLiteral("AntSalgIkkeOppgjort"))->SetSummary(TGridColumn::skSum);
+    TGridColumn* used = viewStatus->ColumnByFieldName(QStringLiteral("TidBrukt"));
+    used->SetSummary(TGridColumn::skSum);
+    used->OnGetSummaryText = [this](const TGridView*) { return TotalTimeText(FRows.Rows()); };
+    // Each till's log under its row while the rows are expanded.
+    viewStatus->SetPreviewColumn(viewStatus->ColumnByFieldName(QStringLiteral("Logg")));
     viewStatus->setSortingEnabled(false); // the rows stand in department order
     viewStatus->KeyFieldNames = QStringLiteral("Avdnr;Kassenr");
     viewStatus->SetDataSet(memStatus);
@@ -69,8 +81,14 @@ TfraOppgjorStatus::TfraOppgjorStatus(QWidget* parent) : TfraGeneric(parent)
     actUtvidAlle->setObjectName(QStringLiteral("actUtvidAlle"));
     actTrekkSammenAlle = new QAction(QStringLiteral("Trekk sammen alle"), this);
     actTrekkSammenAlle->setObjectName(QStringLiteral("actTrekkSammenAlle"));
-    connect(actUtvidAlle, &QAction::triggered, this, [this] { viewStatus->FullExpand(); });
-    connect(actTrekkSammenAlle, &QAction::triggered, this, [this] { viewStatus->FullCollapse(); });
+    connect(actUtvidAlle, &QAction::triggered, this, [this] {
+        viewStatus->FullExpand();
+        viewStatus->SetPreviewVisible(true);
+    });
+    connect(actTrekkSammenAlle, &QAction::triggered, this, [this] {
+        viewStatus->FullCollapse();
+        viewStatus->SetPreviewVisible(false);
+    });
     viewStatus->setContextMenuPolicy(Qt::ActionsContextMenu);
     viewStatus->addAction(actUtvidAlle);
     viewStatus->addAction(actTrekkSammenAlle);
@@ -80,7 +98,14 @@ TfraOppgjorStatus::TfraOppgjorStatus(QWidget* parent) : TfraGeneric(parent)
     cbVisKunFeil = new QCheckBox(QStringLiteral("Vis kun feil detaljer"), grpVisning);
     cbVisKunFeil->setObjectName(QStringLiteral("cbVisKunFeil"));
     (new QHBoxLayout(grpVisning))->addWidget(cbVisKunFeil);
-    connect(cbVisKunFeil, &QCheckBox::toggled, this, [this] { ShowCurrentTill(); });
+    connect(cbVisKunFeil, &QCheckBox::toggled, this, [this] { Show(); });
+
+    lblIngenData = new QLabel(QStringLiteral("<Ikke noe data å vise>"), viewStatus->viewport());
+    lblIngenData->setObjectName(QStringLiteral("lblIngenData"));
+    lblIngenData->setTextFormat(Qt::PlainText);
+    lblIngenData->setAlignment(Qt::AlignCenter);
+    lblIngenData->setAttribute(Qt::WA_TransparentForMouseEvents);
+    viewStatus->viewport()->installEventFilter(this);
 
     grdLogg = new TGrid(this, QStringLiteral("grdLogg"));
     viewLogg = grdLogg->AddView(QStringLiteral("viewLogg"));
@@ -105,6 +130,23 @@ TfraOppgjorStatus::TfraOppgjorStatus(QWidget* parent) : TfraGeneric(parent)
 
     memStatus->AfterScroll = [this](TDataSet&) { ShowCurrentTill(); };
     Show();
+}
+
+bool TfraOppgjorStatus::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == viewStatus->viewport() && event->type() == QEvent::Resize)
+        lblIngenData->setGeometry(viewStatus->viewport()->rect());
+    return TfraGeneric::eventFilter(watched, event);
+}
+
+QString TfraOppgjorStatus::NestedLog(int ikKuId, const QString& kasseNr) const
+{
+    QStringList lines;
+    const QString key = tillKey(ikKuId, kasseNr);
+    for (const TTillLogRow& l : FRows.LogRows())
+        if (tillKey(l.IkKuId, l.KasseNr) == key && (!cbVisKunFeil->isChecked() || l.Severity == 3))
+            lines << QStringLiteral("%1  %2").arg(l.DateAndTime.toString(QStringLiteral("HH:mm:ss")), l.Msg);
+    return lines.join(QLatin1Char('\n'));
 }
 
 void TfraOppgjorStatus::FollowEngine(TOstrelPos* engine)
@@ -192,8 +234,11 @@ void TfraOppgjorStatus::Show()
         set("AntSalgIkkeOppgjort", r.AntSalgIkkeOppgjort);
         set("AvdnrSort", r.AvdnrSort);
         set("Opplast_mbps", r.Opplast_mbps);
+        set("Logg", NestedLog(r.Ik_Ku_Id, r.Kassenr));
         memStatus->Post();
     }
+    lblIngenData->setGeometry(viewStatus->viewport()->rect());
+    lblIngenData->setVisible(FRows.Rows().isEmpty());
     if (!memStatus->Locate(QStringLiteral("Avdnr;Kassenr"), QVariantList{avd, kasse}))
         memStatus->First();
     memStatus->AfterScroll = scroll;

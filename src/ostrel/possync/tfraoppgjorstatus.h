@@ -1,7 +1,9 @@
 // The synchronisation's status frame: one row per till with its fetch and send result, time
-// used, backup age, newest settlement, unsettled sales and upload speed; below, the log lines
-// of the till in the current row ("Vis kun feil detaljer" shows only the errors) and its
-// messages. It lives on the window's thread and follows an engine through its signals.
+// used, backup age, newest settlement, unsettled sales and upload speed, with the footer's
+// sums ("<Ikke noe data å vise>" while there is no till); under each row, while expanded
+// ("Utvid alle"), that till's log lines; below, the log lines of the till in the current row
+// ("Vis kun feil detaljer" shows only the errors) and its messages. It lives on the window's
+// thread and follows an engine through its signals.
 #pragma once
 
 #include "oppgjorstatusrules.h"
@@ -11,6 +13,7 @@
 class QAction;
 class QCheckBox;
 class QGroupBox;
+class QLabel;
 class QPlainTextEdit;
 class TDataSet;
 class TGrid;
@@ -34,6 +37,7 @@ public:
     QGroupBox* grpVisning;
     QCheckBox* cbVisKunFeil;
     QPlainTextEdit* mmoMelding;
+    QLabel* lblIngenData;
     QAction* actUtvidAlle;
     QAction* actTrekkSammenAlle;
 
@@ -46,8 +50,13 @@ public slots:
     void UpdateNonReconsiledSales(const QString& avdNr, const QString& kasseNr, int count);
     void Refresh(const QList<ostrel::possync::TTillLogRow>& rows, bool fetching, bool sending);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void Show();
+    // The till's log lines as shown under its row (only the errors while the box is ticked).
+    QString NestedLog(int ikKuId, const QString& kasseNr) const;
     void ShowCurrentTill();
 
     ostrel::possync::TOppgjorStatusRows FRows;

@@ -6,9 +6,12 @@
 #include "../../support/testdatabase.h"
 #include "../../support/tilldatabase.h"
 #include "enginethread.h"
+#include "core/ui/gridcolumn.h"
 #include "core/ui/gridview.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <gtest/gtest.h>
 
@@ -134,6 +137,78 @@ TEST(StatusFrame, ShowsTheCurrentTillsLogAndMessages)
     frame.Clear();
     EXPECT_EQ(status->RecordCount(), 0);
     EXPECT_EQ(logg->RecordCount(), 0);
+}
+
+// The footer's time of all tills, whole hours and beyond a day included.
+TEST(StatusRows, TheFootersTimeIsTheSumOfTheTills)
+{
+    const struct {
+        QList<QTime> Used;
+        QString Text;
+    } cases[] = {
+        {{}, QStringLiteral("00:00:00")},
+        {{QTime(0, 0, 40), QTime(0, 1, 25)}, QStringLiteral("00:02:05")},
+        {{QTime(23, 30), QTime(1, 0, 1), QTime()}, QStringLiteral("24:30:01")},
+    };
+    for (const auto& c : cases) {
+        QList<TStatusRow> rows;
+        for (const QTime& t : c.Used)
+            rows << TStatusRow{.TidBrukt = t};
+        EXPECT_EQ(TotalTimeText(rows), c.Text);
+    }
+}
+
+// Offscreen: the empty grid's text, the footer's sums, and each till's own log under its
+// row when expanded (only its errors while the box is ticked).
+TEST(StatusFrame, EmptyTextFooterAndEachTillsLogUnderItsRow)
+{
+    TfraOppgjorStatus frame;
+    frame.resize(800, 500);
+    frame.show();
+    auto* empty = frame.findChild<QLabel*>(QStringLiteral("lblIngenData"));
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->text(), QStringLiteral("<Ikke noe data å vise>"));
+    EXPECT_TRUE(empty->isVisible());
+
+    TTillStatus a = Status("1", "11", TOKStatus::oksTrue, TOppgjorStatusType::ostHentet);
+    a.TidBrukt = QTime(0, 0, 40);
+    TTillStatus b = Status("2", "11", TOKStatus::oksFalse, TOppgjorStatusType::ostHentet);
+    b.TidBrukt = QTime(0, 1, 25);
+    frame.SetStatus(a);
+    frame.SetStatus(b);
+    frame.UpdateNonReconsiledSales(QStringLiteral("1"), QStringLiteral("11"), 3);
+    frame.UpdateNonReconsiledSales(QStringLiteral("2"), QStringLiteral("11"), 4);
+    frame.Refresh({Log(a, 1, "Database versjon 225"), Log(a, 3, "Feil i ExecuteOppgjor"), Log(b, 1, "Annen kasse")}, true,
+                  false);
+    EXPECT_FALSE(empty->isVisible());
+    TGridView* view = frame.viewStatus;
+    const auto footer = [view](const char* field) {
+        return view->SummaryText(view->ColumnByFieldName(QString::fromLatin1(field)));
+    };
+    EXPECT_EQ(footer("Avdnr"), QStringLiteral("2"));
+    EXPECT_EQ(footer("AntSalgIkkeOppgjort"), QStringLiteral("7"));
+    EXPECT_EQ(footer("TidBrukt"), QStringLiteral("00:02:05"));
+
+    const auto nested = [&frame](const char* avd) {
+        TDataSet* status = frame.memStatus;
+        EXPECT_TRUE(status->Locate(QStringLiteral("Avdnr;Kassenr"), QVariantList{QString::fromLatin1(avd), QStringLiteral("11")}));
+        QStringList lines = status->FieldByName(QStringLiteral("Logg"))->AsString().split(QLatin1Char('\n'));
+        for (QString& l : lines)
+            l = l.section(QStringLiteral("  "), 1);
+        return lines;
+    };
+    EXPECT_EQ(nested("1"), (QStringList{QStringLiteral("Database versjon 225"), QStringLiteral("Feil i ExecuteOppgjor")}));
+    EXPECT_EQ(nested("2"), QStringList{QStringLiteral("Annen kasse")});
+    frame.cbVisKunFeil->setChecked(true);
+    EXPECT_EQ(nested("1"), QStringList{QStringLiteral("Feil i ExecuteOppgjor")});
+    EXPECT_FALSE(view->PreviewVisible());
+    frame.actUtvidAlle->trigger();
+    EXPECT_TRUE(view->PreviewVisible());
+    frame.actTrekkSammenAlle->trigger();
+    EXPECT_FALSE(view->PreviewVisible());
+
+    frame.Clear();
+    EXPECT_TRUE(empty->isVisible());
 }
 
 // The frame follows an engine on a worker thread: the till's row with the step's result and
