@@ -114,6 +114,84 @@ select concat_ws(' ',
     TPlainUser FUser;
 };
 
+// The rest of a till's batch: a log type and a log line, a coupon used on two lines, a goods
+// order with two lines, a payout, a Vipps payment, signatures on a payment and on the
+// settlement, an attachment and an order return. Moved with the batch, each once under its
+// till key: the same batch again, or under another key, adds and changes nothing.
+TEST_F(ImportMoveTest, LogsCouponsOrdersPayoutsAndSignaturesMoveOnce)
+{
+    const auto append = [](const QString& unid) {
+        AppendBatch(unid);
+        const QVariantHash u{{QStringLiteral("U"), unid}};
+        const auto exec = [&u](const char* sql) { TDataSet::Exec(kBruker, QString::fromUtf8(sql), u); };
+        exec("insert into Temp_Loggtype_Import (tlti_id, tlti_ik_ku_id, tlti_kassenr, tlti_navn, tlti_inserted, tlti_unid) "
+             "values (3, 1000, '02', 'Skuff åpnet', localtimestamp, :U::uuid)");
+        exec("insert into Temp_Logg_Import (tli_lo_id, tli_ik_ku_id, tli_kassenr, tli_ika_id, tli_lt_id, tli_op_id, tli_tidspunkt, "
+             "tli_merknader, tli_inserted, tli_unid) values (1, 1000, '02', '12', 3, 7, '2026-12-01 10:00', 'Veksling', "
+             "localtimestamp, :U::uuid)");
+        exec("insert into Temp_Kupong_Import (tki_kup_id, tki_kup_ik_ku_id, tki_kup_kassenr, tki_kup_pr_id, tki_kup_aktivert, "
+             "tki_kup_oppr_antall, tki_kup_brukt_antall, tki_kup_merket_brukt, tki_inserted, tki_unid) "
+             "values (41, 1000, '02', 5, 1, 10, 2, 0, localtimestamp, :U::uuid)");
+        exec("insert into Temp_KupongOrdrelinje_Import (tkol_kol_kup_id, tkol_kol_kup_ik_ku_id, tkol_kol_kup_kassenr, tkol_kup_ol_id, "
+             "tkol_kup_ol_or_ik_ku_id, tkol_kup_ol_or_kassenr, tkol_inserted, tkol_unid) "
+             "values (41, 1000, '02', 9001, 1000, '02', localtimestamp, :U::uuid), (41, 1000, '02', 9003, 1000, '02', localtimestamp, :U::uuid)");
+        exec("insert into Temp_Varebestilling_Import (tvi_id, tvi_ik_ku_id, tvi_kassenr, tvi_op_id, tvi_ika_id, tvi_tidspunkt, "
+             "tvi_referanse, tvi_status, tvi_inserted, tvi_unid) values (61, 1000, '02', 7, '12', '2026-12-01 12:00', 'Uke 49', 0, "
+             "localtimestamp, :U::uuid)");
+        exec("insert into Temp_Varebestillinglinje_Import (tvbi_id, tvbi_va_id, tvbi_vb_id, tvbi_op_id, tvbi_ik_ku_id, tvbi_kassenr, "
+             "tvbi_antall, tvbi_inserted, tvbi_unid) values (611, 'R-1', 61, 7, 1000, '02', 12, localtimestamp, :U::uuid), "
+             "(612, 'R-2', 61, 7, 1000, '02', 2.5, localtimestamp, :U::uuid)");
+        exec("insert into Temp_Utbetaling_Import (tui_bt_id, tui_ik_ku_id, tui_kassenr, tui_kundenavn, tui_konto, tui_status, "
+             "tui_inserted, tui_unid) values (3, 1000, '02', 'Ola Nordmann', '12345678903', 1, localtimestamp, :U::uuid)");
+        exec("insert into Temp_VippsBetaling_Import (tvib_bt_or_ik_ku_id, tvib_bt_or_kassenr, tvib_bt_id, tvib_referanse, "
+             "tvib_ordrenummer, tvib_unid) values (1000, '02', 2, 'VIPPS-1', '881', :U::uuid)");
+        exec("insert into temp_POSSIGNATUR_Import (imp_pos_si_ik_ku_id, imp_pos_si_kassenummer, imp_pos_si_id, imp_pos_si_bilde, "
+             "imp_pos_si_inserted, imp_pos_si_unid) values (1000, '02', 91, '\\x0102', localtimestamp, :U::uuid)");
+        exec("insert into temp_POSBETALINGSIGNATUR_Import (imp_pos_btsi_bt_id, imp_pos_btsi_bt_or_ik_ku_id, "
+             "imp_pos_btsi_bt_or_kassenr, imp_pos_btsi_si_id, imp_pos_btsi_inserted, imp_pos_btsi_unid) "
+             "values (1, 1000, '02', 91, localtimestamp, :U::uuid)");
+        exec("insert into temp_POSOPPGJORSIGNATUR_Import (imp_pos_opsi_op_id, imp_pos_opsi_op_ik_ku_id, imp_pos_opsi_op_kassenr, "
+             "imp_pos_opsi_si_id, imp_pos_opsi_inserted, imp_pos_opsi_unid) values (7, 1000, '02', 91, localtimestamp, :U::uuid)");
+        exec("insert into temp_POSVEDLEGG_import (imp_pos_vlg_id, imp_pos_vlg_op_id, imp_pos_vlg_op_ik_ku_id, imp_pos_vlg_op_kassenr, "
+             "imp_pos_vlg_filnavn, imp_pos_vlg_innhold, imp_pos_vlg_inserted, imp_pos_vlg__unid) "
+             "values (71, 7, 1000, '02', 'telling.pdf', '\\x25504446', localtimestamp, :U::uuid)");
+        exec("insert into Temp_PosOrdreRetur_Import (ti_ore_id, ti_ore_or_id, ti_ore_or_ik_ku_id, ti_ore_or_kassenr, "
+             "ti_ore_retur_or_id, ti_ore_retur_avdnr, ti_ore_retur_kassenr, ti_inserted, ti_unid) "
+             "values (81, 502, 1000, '02', 501, '1', '02', localtimestamp, :U::uuid)");
+    };
+    const auto holding = [] {
+        return Value(QStringLiteral(R"(
+select concat_ws(' ',
+  (select string_agg(Pos_Lt_Id || ':' || Pos_Lt_Navn, ',') from PosLoggtype where Pos_Lt_Id = 3),
+  (select string_agg(Pos_Lo_Lt_Id || ':' || Pos_Lo_Merknader, ',') from PosLogg where Pos_Lo_KasseNr = '02'),
+  (select string_agg(Pos_Kup_Brukt_Antall::text, ',') from PosKupong where Pos_Kup_KasseNr = '02'),
+  (select string_agg(o.Pos_Or_Id || '/' || k.Pos_Kol_Ol_Id, ',' order by k.Pos_Kol_Ol_Id) from PosKupongOrdrelinje k
+     join Posordre o on o.Pos_Id = k.Pos_Kol_Pos_Id where k.Pos_Kol_Kup_KasseNr = '02'),
+  (select count(*) from PosVarebestilling where Pos_Vb_KasseNr = '02'),
+  (select sum(Pos_Vbl_Antall) from PosVarebestillingLinje where Pos_Vbl_KasseNr = '02'),
+  (select string_agg(o.Pos_Or_Id || '/' || u.Pos_Kub_Konto, ',') from PosKundeUtbetaling u join Posordre o on o.Pos_Id = u.Pos_Kub_Pos_Id
+     where o.Pos_Or_KasseNr = '02'),
+  (select string_agg(o.Pos_Or_Id || '/' || v.Pos_Vib_Referanse, ',') from PosVippsBetaling v
+     join Posordre o on o.Pos_Id = v.Pos_Vib_Pos_Id where o.Pos_Or_KasseNr = '02'),
+  (select string_agg(o.Pos_Or_Id || '/' || b.Pos_Btsi_Si_ID, ',') from PosBetalingSignatur b
+     join Posordre o on o.Pos_Id = b.Pos_Btsi_Pos_Id where b.Pos_Btsi_KasseNr = '02'),
+  (select string_agg(Pos_Opsi_Op_Id || '/' || Pos_Opsi_Si_ID, ',') from PosOppgjorSignatur where Pos_Opsi_KasseNr = '02'),
+  (select string_agg(Pos_Vlg_Filnavn || '/' || length(Pos_Vlg_Innhold), ',') from PosVedlegg where Pos_Vlg_KasseNr = '02'),
+  (select string_agg(o.Pos_Or_Id || '>' || r.Pos_Ore_Retur_Or_Id, ',') from PosOrdreRetur r
+     join Posordre o on o.Pos_Id = r.Pos_Ore_Pos_Id where r.Pos_Ore_KasseNr = '02'))
+)"));
+    };
+    append(kBatch);
+    Move(kBatch);
+    const QString expected = QStringLiteral("3:Skuff åpnet 3:Veksling 2 501/9001,502/9003 1 14.5 502/12345678903 501/VIPPS-1 "
+                                            "501/91 7/91 telling.pdf/4 502>501");
+    EXPECT_EQ(holding(), expected);
+    Move(kBatch);
+    append(kAnnen);
+    Move(kAnnen);
+    EXPECT_EQ(holding(), expected);
+}
+
 TEST_F(ImportMoveTest, ABatchMovesOnceAndGoesByItsKeyAlone)
 {
     AppendBatch(kBatch);
