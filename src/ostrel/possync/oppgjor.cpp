@@ -1,4 +1,5 @@
 #include "oppgjor.h"
+#include "synchelpers.h"
 
 #include "settlementposting.h"
 
@@ -12,6 +13,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+
+#include <QScopeGuard>
 
 namespace ostrel::possync {
 
@@ -177,9 +180,14 @@ void TOppgjor::FetchSettlement(const TSettlement& s)
     } else {
         FContext->Log(QStringLiteral("Oppgjør %1 er bokført i Ostrel tidligere og merkes nå som hentet i kassen").arg(s.OpId));
     }
-    const int stamped = FContext->Till().Affected(QStringLiteral("UPDATE oppgjor SET op_oppdaterttidspunkt = localtimestamp "
-                                                                 "WHERE op_oppdaterttidspunkt IS NULL AND op_id = $1"),
-                                                  {s.OpId});
+    // The store's stock transactions of the tills, where the database keeps them, are emptied.
+    FContext->Erp().Exec(QStringLiteral("SELECT dbo.TomPosBeholdningstransaksjoner()"));
+    const QString stamp = QStringLiteral("UPDATE oppgjor SET op_oppdaterttidspunkt = localtimestamp "
+                                         "WHERE op_oppdaterttidspunkt IS NULL AND op_id = $1");
+    QString trace = stamp + QStringLiteral("\n$1 = %1\n").arg(s.OpId);
+    const auto write = qScopeGuard([&] { WriteTraceFile(LogFolder, QStringLiteral("Oppgjor"), ++FFileNameID, trace); });
+    const int stamped = FContext->Till().Affected(stamp, {s.OpId});
+    trace += QStringLiteral("AntallRaderOppdatert = %1\n").arg(stamped);
     if (stamped != 1)
         throw Exception(QStringLiteral("Det ble oppdatert %1 rader. Forventet 1").arg(stamped));
 }
@@ -212,7 +220,7 @@ void TOppgjor::FetchTill(ITillFetchContext& context)
         FModule.SetOnProgress([&context](int percent, const QString& message) { context.Progress(percent, message); });
         Logger().LogInformation(QStringLiteral("Starter innhenting av transaksjoner  for avdeling {Avdeling} kassenummer {Kassenummer}"),
                                 {AvdNr(), KasseNr()});
-        const QString logFile = QDir(LogFolder).filePath(QStringLiteral("PosToOstrelLog.txt"));
+        const QString logFile = QDir(LogFolder.isEmpty() ? SyncTempFolder() : LogFolder).filePath(QStringLiteral("PosToOstrelLog.txt"));
         try {
             FModule.Execute();
         } catch (const Exception& e) {

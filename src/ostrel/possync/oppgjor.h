@@ -25,7 +25,8 @@ public:
     // The posting of each settlement (credit orders, store sales); none: settlements are only
     // marked and stamped.
     ISettlementPosting* Posting = nullptr;
-    // Where the fetch data module's transfer log file goes (empty: the current folder).
+    // Where the fetch data module's transfer log file "PosToOstrelLog.txt" and the trace of each
+    // settlement's stamp "Oppgjor.<n>.txt" go (empty: the temporary folder).
     QString LogFolder;
 
     // Fetches the till. Throws Exception after rolling back the open pair of transactions.
@@ -57,6 +58,7 @@ private:
     TdmPOStoOstrel FModule;
     int FPosted = 0;
     qint64 FStarted = 0;
+    int FFileNameID = 0; // the stamps' trace files written by this object
 };
 
 } // namespace ostrel::possync

@@ -442,6 +442,10 @@ void TOstrelPos::ExecuteOppgjor()
     Logger().LogInformation(QStringLiteral("Starter innhenting av oppgjør "));
     try {
         StartRun(true);
+        if (auto* own = dynamic_cast<TOppgjor*>(FOwnFetchStep.get()))
+            own->LogFolder = TraceFolder;
+        if (auto* posting = dynamic_cast<TStorePosting*>(FPosting.get()))
+            posting->TraceFolder = TraceFolder;
         AddLog(QStringLiteral("Lastet %1 varer for referanseintegritet").arg(FVare.size()));
         ReopenTillList();
         const int count = FAvdeling.RecordCount();

@@ -131,6 +131,10 @@ public:
     bool RunAsService = false;
     QString ReplacementForNonExistingItemNumber;
     QTime StartTime; // of the schedule; only hour and minute count
+    // Where the engine's own fetch leaves its diagnosis files (the transfer log
+    // "PosToOstrelLog.txt", "Oppgjor.<n>.txt" of each stamp, "Pluliste.<n>.txt" of each
+    // posting); empty: the temporary folder. The files' names are the program's own.
+    QString TraceFolder;
     // With AllowMultiThreading the log lines are collected here (under LogLock) instead of
     // LogLines/ErrorLines; the workers of the threaded send write it too.
     QStringList Logbuffer;

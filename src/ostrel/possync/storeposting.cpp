@@ -1,4 +1,5 @@
 #include "storeposting.h"
+#include "synchelpers.h"
 
 #include "core/exception.h"
 #include "core/logging.h"
@@ -6,6 +7,8 @@
 #include "core/sqlarray.h"
 
 #include <QSet>
+
+#include <QScopeGuard>
 
 namespace ostrel::possync {
 
@@ -116,10 +119,16 @@ QList<TCreditOrder> TStorePosting::CreditOrders(ostrel::db::TPgConnection& erp, 
 
 int TStorePosting::StoreSales(ostrel::db::TPgConnection& erp, const TSettlementRef& s)
 {
-    return erp.Value(QStringLiteral("select dbo.PostButikksalg($1, $2, $3, $4, $5::citext[], $6::citext[])"),
-                     {s.IkKuId, s.KasseNr.trimmed(), s.OppgjorId, s.TillDbVersion, ArrayLiteral(Texts(FFrom)),
-                      ArrayLiteral(Texts(FTo))})
-        .toInt();
+    const QString sql = QStringLiteral("select dbo.PostButikksalg($1, $2, $3, $4, $5::citext[], $6::citext[])");
+    const QVariantList values{s.IkKuId, s.KasseNr.trimmed(), s.OppgjorId, s.TillDbVersion, ArrayLiteral(Texts(FFrom)),
+                              ArrayLiteral(Texts(FTo))};
+    QStringList trace{sql};
+    for (int i = 0; i < values.size(); ++i)
+        trace << QStringLiteral("$%1 = %2").arg(i + 1).arg(values[i].toString());
+    const auto write = qScopeGuard([&] { WriteTraceFile(TraceFolder, QStringLiteral("Pluliste"), ++FFileNameID, trace.join(QLatin1Char('\n')) + QLatin1Char('\n')); });
+    const int posted = erp.Value(sql, values).toInt();
+    trace << QStringLiteral("Summer bokført: %1").arg(posted);
+    return posted;
 }
 
 void TStorePosting::PostSettlement(ostrel::db::TPgConnection& erp, const TSettlementRef& s)

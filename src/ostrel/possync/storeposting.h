@@ -30,6 +30,10 @@ class TStorePosting : public ISettlementPosting {
 public:
     TStorePosting(TResolveItemNumber resolve, TPostingLog log);
 
+    // Where each posting leaves its statement as "Pluliste.<n>.txt", n counting the postings
+    // of this object (empty: the temporary folder); written also when the posting fails.
+    QString TraceFolder;
+
     void PostSettlement(ostrel::db::TPgConnection& erp, const TSettlementRef& settlement) override;
 
     // The steps of PostSettlement, each in the caller's transaction.
@@ -54,6 +58,7 @@ private:
     TPostingLog FLog;
     QStringList FFrom;
     QStringList FTo;
+    int FFileNameID = 0;
 };
 
 } // namespace ostrel::possync

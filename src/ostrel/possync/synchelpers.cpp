@@ -87,6 +87,16 @@ QString SyncTempFolder()
     return folder;
 }
 
+void WriteTraceFile(const QString& folder, const QString& name, int number, const QString& text)
+{
+    const QString dir = folder.isEmpty() ? SyncTempFolder() : folder;
+    if (dir.isEmpty() || !QDir().mkpath(dir))
+        return;
+    QFile f(QDir(dir).filePath(QStringLiteral("%1.%2.txt").arg(name).arg(number)));
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        f.write(text.toUtf8());
+}
+
 QString SyncReplaceChar(const QString& text, QChar find, QChar replacement)
 {
     QString copy = text;

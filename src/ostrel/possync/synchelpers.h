@@ -22,6 +22,10 @@ void BuildResetScript(QStringList& lines, TInitializeItems items);
 qint64 SyncFileSize(const QString& fileName);
 // The temporary folder, with one trailing separator.
 QString SyncTempFolder();
+// A diagnosis file of the fetch, <folder>/<name>.<number>.txt (the folder made when it is
+// missing; empty: the temporary folder). The names are the program's own ("Oppgjor",
+// "Pluliste"), so nothing a till or a user gives reaches the path. Failures are ignored.
+void WriteTraceFile(const QString& folder, const QString& name, int number, const QString& text);
 QString SyncReplaceChar(const QString& text, QChar find, QChar replacement);
 // Logs "Avbrutt av bruker" as an error of the engine.
 void LogCancelled(TOstrelPos& engine);

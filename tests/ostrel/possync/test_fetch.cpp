@@ -16,6 +16,11 @@
 #include "tillfixture.h"
 
 #include <QTemporaryDir>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -146,6 +151,7 @@ protected:
         QStringList Progress;
         QStringList TransferLog;
         int Posted = 0;
+        QMap<QString, QString> Traces; // the files the fetch left in its folder, by name
     };
     // One fetch of the till as the engine runs it: its own two connections, the ERP's as the
     // plain user.
@@ -173,6 +179,11 @@ protected:
         }
         run.TransferLog = fetch.Module().LogFile();
         run.Posted = fetch.SettlementsPosted();
+        for (const QFileInfo& f : QDir(folder.path()).entryInfoList(QDir::Files)) {
+            QFile file(f.filePath());
+            if (file.open(QIODevice::ReadOnly))
+                run.Traces.insert(f.fileName(), QString::fromUtf8(file.readAll()));
+        }
         return run;
     }
     static QString Erp(const QString& sql, const TTillDatabase& till)
@@ -271,6 +282,11 @@ TEST_F(FetchTest, AFixtureTillComesInWithItsCountsAndSums)
                   *till),
               QStringLiteral("1,2,3,5,7"));
     EXPECT_EQ(run.Posted, 2);
+    // The diagnosis files: the transfer log and the stamp of each settlement, in the fetch's folder.
+    EXPECT_EQ(run.Traces.keys(), (QStringList{QStringLiteral("Oppgjor.1.txt"), QStringLiteral("Oppgjor.2.txt"),
+                                              QStringLiteral("PosToOstrelLog.txt")}));
+    EXPECT_TRUE(run.Traces.value(QStringLiteral("Oppgjor.2.txt")).contains(QLatin1String("AntallRaderOppdatert = 1")));
+    EXPECT_TRUE(run.Traces.value(QStringLiteral("PosToOstrelLog.txt")).contains(QLatin1String("Logtype: 7")));
     // Staff of the till's own department or none, without the one of another department; an
     // id with a quote is still a till id, not an ERP number, and is left out of the ERP's staff.
     EXPECT_EQ(Erp(QStringLiteral("select Ika_Navn from InternkundeAnsatt where Ika_ID = 12"), *till), QStringLiteral("Kari Kasse"));
@@ -282,6 +298,19 @@ TEST_F(FetchTest, AFixtureTillComesInWithItsCountsAndSums)
     ASSERT_EQ(again.Error, QString());
     EXPECT_EQ(Holding(*till), kFetched);
     EXPECT_EQ(again.Posted, 0);
+}
+
+// Where the database keeps the tills' stock transactions, each posted settlement empties them.
+TEST_F(FetchTest, APostedSettlementEmptiesTheStockTransactions)
+{
+    TDataSet::Exec(kAdmin, QStringLiteral("create table dbo.posbeholdningstransaksjoner (pbt_id integer); "
+                                          "insert into dbo.posbeholdningstransaksjoner values (1), (2)"));
+    const auto drop = qScopeGuard([] { TDataSet::Exec(kAdmin, QStringLiteral("drop table dbo.posbeholdningstransaksjoner")); });
+    const auto till = NewTill();
+    const TRun run = Fetch(*till);
+    ASSERT_EQ(run.Error, QString()) << run.Log.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(run.Posted, 2);
+    EXPECT_EQ(TDataSet::SelectValue(kAdmin, QStringLiteral("select count(*) from dbo.posbeholdningstransaksjoner")).toInt(), 0);
 }
 
 TEST_F(FetchTest, TheTillsVersionDecidesTheStepsAndColumns)

@@ -15,6 +15,9 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace ostrel::possync;
@@ -84,11 +87,12 @@ select concat_ws(' | ',
 )"))
             .toString();
     }
-    int Post(TSettlementRef s = Settlement())
+    int Post(TSettlementRef s = Settlement(), const QString& traceFolder = QString())
     {
         ostrel::db::TPgConnection erp;
         erp.OpenAsMainConnection(QStringLiteral("test_storeposting"));
         TStorePosting posting(Resolve, {});
+        posting.TraceFolder = traceFolder;
         erp.Begin();
         const int sums = posting.PostStoreSales(erp, s);
         erp.Commit();
@@ -190,8 +194,16 @@ TEST_F(StorePostingTest, ASettlementThatCannotBePostedChangesNothing)
         {{.IkKuId = 1000, .KasseNr = QStringLiteral("99"), .OppgjorId = 700, .TillDbVersion = 225}, "1 er ikke en gyldig avdeling"},
         {{.IkKuId = 1000, .KasseNr = QStringLiteral("11"), .OppgjorId = 701, .TillDbVersion = 225}, "Du må oppgi en salgsdato først"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(RefusalOf([&] { Post(c.Settlement); }), QString::fromUtf8(c.Message));
+    QTemporaryDir traces;
+    for (const auto& c : cases) {
+        EXPECT_EQ(RefusalOf([&] { Post(c.Settlement, traces.path()); }), QString::fromUtf8(c.Message));
+        // The posting's statement is left for diagnosis also when it fails.
+        QFile trace(QDir(traces.path()).filePath(QStringLiteral("Pluliste.1.txt")));
+        ASSERT_TRUE(trace.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(trace.readAll());
+        EXPECT_TRUE(text.startsWith(QLatin1String("select dbo.PostButikksalg("))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("$3 = %1").arg(c.Settlement.OppgjorId))) << text.toStdString();
+    }
     // An article the replacement cannot resolve fails the posting before anything is written.
     ostrel::db::TPgConnection erp;
     erp.OpenAsMainConnection(QStringLiteral("test_storeposting"));
