@@ -146,7 +146,8 @@ QString TfraOppgjorStatus::NestedLog(int ikKuId, const QString& kasseNr) const
     for (const TTillLogRow& l : FRows.LogRows())
         if (tillKey(l.IkKuId, l.KasseNr) == key && (!cbVisKunFeil->isChecked() || l.Severity == 3))
             lines << QStringLiteral("%1  %2").arg(l.DateAndTime.toString(QStringLiteral("HH:mm:ss")), l.Msg);
-    return lines.join(QLatin1Char('\n'));
+    // Shown as one line under the till's row: the lines one after the other.
+    return lines.join(QStringLiteral(" | "));
 }
 
 void TfraOppgjorStatus::FollowEngine(TOstrelPos* engine)

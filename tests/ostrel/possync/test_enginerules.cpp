@@ -2,6 +2,7 @@
 // line's form, the schedule's minute, the article-number resolution and the ERP login's
 // connection-string fragments.
 #include "ostrel/possync/enginerules.h"
+#include "ostrel/possync/ostrelpos.h"
 
 #include <gtest/gtest.h>
 
@@ -87,6 +88,34 @@ TEST(EngineRules, ConnectionStringFragmentsAreQuotedAsLibpqReadsThem)
     };
     for (const auto& c : cases)
         EXPECT_EQ(TEngineRules::ConnInfoFragment(QStringLiteral("host"), c.Value), c.Fragment) << c.Value.toStdString();
+}
+
+// The engine writes its ERP login as those fragments; never a password.
+TEST(EngineRules, TheEnginesLoginFragmentsHoldNoPassword)
+{
+    const struct {
+        QString Host;
+        int Port;
+        QString User, Database, Server, UserText, Catalog;
+    } cases[] = {
+        {QStringLiteral("erp.example.no"), 5433, QStringLiteral("kari"), QStringLiteral("ostrel"),
+         QStringLiteral("host=erp.example.no port=5433"), QStringLiteral("user=kari"), QStringLiteral("dbname=ostrel")},
+        {QString(), 0, QString(), QStringLiteral("Ostrel AS"), QString(), QString(), QStringLiteral("dbname='Ostrel AS'")},
+    };
+    for (const auto& c : cases) {
+        TOstrelPos engine;
+        ostrel::db::TPgLogin login;
+        login.Host = c.Host;
+        login.Port = c.Port;
+        login.User = c.User;
+        login.Database = c.Database;
+        login.Password = QStringLiteral("hemmelig");
+        engine.SetTargetLogin(login);
+        EXPECT_EQ(engine.TargetServerName(), c.Server);
+        EXPECT_EQ(engine.TargetUserName(), c.UserText);
+        EXPECT_EQ(engine.TargetCatalog(), c.Catalog);
+        EXPECT_EQ(engine.TargetPassword(), QString());
+    }
 }
 
 } // namespace

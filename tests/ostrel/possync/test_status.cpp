@@ -192,7 +192,7 @@ TEST(StatusFrame, EmptyTextFooterAndEachTillsLogUnderItsRow)
     const auto nested = [&frame](const char* avd) {
         TDataSet* status = frame.memStatus;
         EXPECT_TRUE(status->Locate(QStringLiteral("Avdnr;Kassenr"), QVariantList{QString::fromLatin1(avd), QStringLiteral("11")}));
-        QStringList lines = status->FieldByName(QStringLiteral("Logg"))->AsString().split(QLatin1Char('\n'));
+        QStringList lines = status->FieldByName(QStringLiteral("Logg"))->AsString().split(QStringLiteral(" | "));
         for (QString& l : lines)
             l = l.section(QStringLiteral("  "), 1);
         return lines;
