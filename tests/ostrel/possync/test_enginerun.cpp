@@ -6,6 +6,7 @@
 #include "enginethread.h"
 #include "sendfixture.h"
 
+#include <QElapsedTimer>
 #include <QScopeGuard>
 #include <QThread>
 
@@ -129,13 +130,18 @@ TEST_F(EngineRunTest, AWorkersErrorReachesTheEnginesThread)
         if (isError && line.contains(QStringLiteral("Tråd nr.")))
             workerErrorsOn << (QThread::currentThread() == engineThread ? QStringLiteral("engine") : QStringLiteral("other"));
     }, Qt::DirectConnection);
-    // Room for the engine's own connection to the ERP database, none for the workers'.
+    // Room for the engine's own connection to the ERP database, none for the workers': the
+    // plain user's connections of the tests before have ended first.
     const QString user = FUser->Name();
-    const int open = ErpValue(QStringLiteral("select count(*) from pg_stat_activity where usename = $1"), {user}).toInt();
+    QElapsedTimer waited;
+    waited.start();
+    while (ErpValue(QStringLiteral("select count(*) from pg_stat_activity where usename = $1"), {user}).toInt() > 0 &&
+           waited.elapsed() < 10000)
+        QThread::yieldCurrentThread();
     const auto limit = [&user](int n) {
         Erp(QStringLiteral("alter role \"%1\" connection limit %2").arg(user).arg(n));
     };
-    limit(open + 1);
+    limit(1);
     const auto restore = qScopeGuard([&] { limit(-1); });
     const TEngineRunLog log = RunOnWorkerThread(engine, "ExecuteDTSToPos", QStringLiteral("Fullført sending til kassene"));
     ASSERT_TRUE(log.Done) << log.Lines.join('\n').toStdString();
