@@ -140,6 +140,35 @@ TEST_F(PosEngine, ConnectsWithRetries)
     OnSleep = nullptr;
 }
 
+// SetNoCount has no statement to run on a PostgreSQL till: it opens the till connection of the
+// till list's row when it is closed, or says that it could not.
+TEST_F(PosEngine, SetNoCountOpensTheTillConnection)
+{
+    TTillDatabase till(ErpConnection(), 1000, QStringLiteral("1"), QStringLiteral("11"), *Login);
+    for (const int retries : {1, 0}) {
+        SCOPED_TRACE(retries);
+        auto engine = NewEngine();
+        engine->RetryCount = retries;
+        TPgLogin login = ostrel::db::LoginOf(ostrel::db::FromEnvironment());
+        login.Database = Erp->Name();
+        engine->TargetConnection().Open(login);
+        engine->Avdeling().Open();
+        ASSERT_TRUE(engine->Avdeling().Locate(1000, QStringLiteral("11")));
+        if (retries == 0) {
+            try {
+                engine->SetNoCount(true);
+                ADD_FAILURE() << "no connection, no error";
+            } catch (const Exception& e) {
+                EXPECT_EQ(e.Message(), QStringLiteral("Klarte ikke å koble til avdelingsnummer 1 kassenummer 11)"));
+            }
+        } else {
+            engine->SetNoCount(false);
+            EXPECT_TRUE(engine->SourceConnection().IsOpen());
+            EXPECT_EQ(engine->DbVersion(), QStringLiteral("225"));
+        }
+    }
+}
+
 // A till in a transaction, with a temporary settlement or marked not to be fetched is
 // reported and skipped; the next till is fetched.
 TEST_F(PosEngine, RefusesTillsThatAreBusyOrMarked)
