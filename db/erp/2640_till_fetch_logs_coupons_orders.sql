@@ -155,9 +155,10 @@ INSERT INTO dbo.KundenummerKolonne (Knk_Tabell, Knk_Kolonne, Knk_Behandling, Knk
   ('posoppgjorsignatur', 'pos_opsi_ik_ku_id', 'avdeling', 'kasseoppgjør')
 ON CONFLICT DO NOTHING;
 
--- The moves of the tables before these stay as they were: their body, unchanged but for the
--- name its parameters are qualified with, becomes a function of its own that only the move
--- below calls; it leaves the batch's receipts in pg_temp.dts_kvittering.
+-- The moves of the tables before these stay as they were: the body of ExecuteDtsFromPos as
+-- db/erp/2421 wrote it, unchanged but for the name its parameters are qualified with, becomes
+-- a function of its own that only the move below calls; it leaves the batch's receipts in
+-- pg_temp.dts_kvittering. (Renaming the function would leave those qualifiers unresolved.)
 DO $$
 DECLARE
   v_Kilde text;
