@@ -289,6 +289,26 @@ void TAvdeling::SetExcludePosListSQL(const QString& value)
     });
 }
 
+void TAvdeling::SetExcludedTills(const QList<QPair<int, QString>>& tills)
+{
+    QStringList parts;
+    QVariantList values;
+    for (const auto& [avdNr, kasseNr] : tills) {
+        if (kasseNr.trimmed().isEmpty()) {
+            parts << QStringLiteral("Ik_Avdelingsnummer=?");
+            values << avdNr;
+        } else {
+            parts << QStringLiteral("(Ik_Avdelingsnummer=? AND Ikk_Kassenummer=?)");
+            values << avdNr << kasseNr.trimmed();
+        }
+    }
+    Rewrite([&] {
+        FExcludePosListSql.clear();
+        FLines[kExcludeLine] = parts.isEmpty() ? QStringLiteral(" ") : QStringLiteral("AND NOT (%1)").arg(parts.join(QStringLiteral(" OR ")));
+        FLineValues[kExcludeLine] = values;
+    });
+}
+
 void TAvdeling::WriteSelected()
 {
     FLineValues[kDepartmentLine].clear();

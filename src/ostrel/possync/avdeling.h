@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -103,6 +104,9 @@ public:
     // whole numbers or texts in single quotes, bound as values. Anything else is refused.
     const QString& ExcludePosListSQL() const { return FExcludePosListSql; }
     void SetExcludePosListSQL(const QString& value);
+    // Tills left out by department number alone (an empty till number: the whole department)
+    // or by department and till number, bound as values; replaces ExcludePosListSQL.
+    void SetExcludedTills(const QList<QPair<int, QString>>& tills);
     TKasseCollection& KasseCollection() { return FKasseCollection; }
     // Writing the collection: with Ku_Id -1, ClearFilter and the selected-till clause.
     void SetKasseCollection(const TKasseCollection& collection);

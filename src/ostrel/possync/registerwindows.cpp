@@ -2,6 +2,7 @@
 #include "ostrelpossyncmain.h"
 #include "tfraoppgjorstatus.h"
 #include "velginternkundekasse.h"
+#include "tfrmsyncpreferences.h"
 
 #include "core/ui/windowregistry.h"
 
@@ -20,6 +21,7 @@ void registerWindows()
         window->setWindowFlag(Qt::Window);
         window->ShowModal();
     });
+    TPartRegistry::Register<TfrmSyncPreferences>();
 }
 
 } // namespace ostrel::possync

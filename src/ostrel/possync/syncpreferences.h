@@ -11,6 +11,13 @@
 
 namespace ostrel::possync {
 
+// A department left out by its number, or one of its tills.
+struct TTillExclusion {
+    int Avdelingsnummer = 0;
+    QString Kassenummer; // empty: every till of the department
+    bool operator==(const TTillExclusion&) const = default;
+};
+
 struct TSyncPreferenceValues {
     // Mail of the logs after a scheduled run ("Send logg").
     bool SendLog = false;
@@ -28,6 +35,12 @@ struct TSyncPreferenceValues {
     QTime StartSendingTime;
     // Departments (Ik_Ku_ID) whose tills the scheduled run leaves out; bound as values.
     QList<int> ExcludedDepartments;
+    // Departments by number, or a department's till, left out (the preferences dialog's list);
+    // bound as values.
+    QList<TTillExclusion> ExcludedTills;
+    // An exclusion stored in the old form, a condition in SQL, was found; it is never run.
+    bool HasOldExclusion = false;
+    bool operator==(const TSyncPreferenceValues&) const = default;
 };
 
 // What the window asks of the preferences dialog.

@@ -64,6 +64,12 @@ void ApplySyncPreferences(TOstrelPos& e, const TSyncPreferenceValues& p)
     e.SynchonizedRun = p.SynchronizedRun;
     e.StartSendingTime = p.StartSendingTime;
     e.Avdeling().SetExcludePosListSQL(ExclusionOf(p.ExcludedDepartments));
+    if (!p.ExcludedTills.isEmpty()) {
+        QList<QPair<int, QString>> tills;
+        for (const TTillExclusion& t : p.ExcludedTills)
+            tills.append({t.Avdelingsnummer, t.Kassenummer});
+        e.Avdeling().SetExcludedTills(tills);
+    }
 }
 
 QList<THealthRow> HealthRows(const THealthSummary& summary)
