@@ -87,8 +87,12 @@ void SetupLogging(const QString& ApplicationName, const QString& IniFileName, co
 
 QString DefaultLogFileName(const QString& ProgramName)
 {
-    const QDate today = QDate::currentDate();
-    return GetApplicationFolder() + QStringLiteral("Log/%1/%2/").arg(today.year()).arg(today.month()) + ProgramName +
+    return DefaultLogFileName(ProgramName, QDate::currentDate());
+}
+
+QString DefaultLogFileName(const QString& ProgramName, const QDate& day)
+{
+    return GetApplicationFolder() + QStringLiteral("Log/%1/%2/").arg(day.year()).arg(day.month()) + ProgramName +
            QStringLiteral(".log");
 }
 

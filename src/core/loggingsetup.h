@@ -16,9 +16,10 @@ void SetupLogging(const QString& ApplicationName, const QString& IniFileName, co
 TLogger& WithSeqSink(TLogger& logger, const QString& url, const QString& apiKey);
 TLogger& WithRollingFileSink(TLogger& logger, const QString& filename);
 
-// <application folder>/Log/<year>/<month>/<ProgramName>.log, year and month of today
-// without leading zeros.
+// <application folder>/Log/<year>/<month>/<ProgramName>.log, year and month of today (or of
+// day) without leading zeros.
 QString DefaultLogFileName(const QString& ProgramName);
+QString DefaultLogFileName(const QString& ProgramName, const class QDate& day);
 
 // The user and machine of the start entry.
 QString CurrentUserName();

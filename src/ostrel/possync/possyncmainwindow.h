@@ -1,0 +1,15 @@
+// The main window of the stand-alone OstrelPosSync: the synchronisation window set up for the
+// stand-alone program (the login of "Ostrel.UDL", the store-type filter of "OstrelPosSync.ini"),
+// with its scheduled runs' log folders and mail and its closing logs in rich text, and "&Avslutt"
+// closing it.
+#pragma once
+
+class QWidget;
+
+namespace ostrel::possync {
+
+// Null when the program is to end (no "Ostrel.UDL"); throws when the start cannot go on (a
+// refused data-link file or store-type filter, shown first).
+QWidget* CreatePosSyncMainWindow();
+
+} // namespace ostrel::possync
