@@ -100,6 +100,8 @@ TOutboundJob TSyncLogFiles::MailJob(const QString& connection, const TSyncLogMai
         throw Exception(QStringLiteral("Loggen kan ikke sendes: utgående e-post server er ikke oppgitt"));
     if (to.isEmpty())
         throw Exception(QStringLiteral("Loggen kan ikke sendes: ingen mottakere er oppgitt"));
+    if (settings.Sender.trimmed().isEmpty())
+        throw Exception(QStringLiteral("Loggen kan ikke sendes: avsender e-post er ikke oppgitt"));
     for (const QString& address : to)
         ostrel::mail::MailAddress(address);
     const QString from = ostrel::mail::MailAddress(settings.Sender);
