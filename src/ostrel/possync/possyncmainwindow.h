@@ -4,9 +4,14 @@
 // closing it.
 #pragma once
 
+#include "core/pgconnection.h"
+
 class QWidget;
 
 namespace ostrel::possync {
+
+// Logs the program's data module in with the login (made when there is none).
+void ConnectDataModule(const ostrel::db::TPgLogin& login);
 
 // Null when the program is to end (no "Ostrel.UDL"); throws when the start cannot go on (a
 // refused data-link file or store-type filter, shown first).

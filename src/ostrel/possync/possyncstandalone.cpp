@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QSet>
 #include <QSettings>
 #include <QSystemTrayIcon>
@@ -127,6 +128,27 @@ void TPosSyncRunLogs::Follow(TfrmOstrelPosSyncMain& window)
     connect(this, &TPosSyncRunLogs::Failed, &window, [&window](const QString& message) {
         window.RunOnEngine([message](TOstrelPos& engine) { engine.AddLog(message, true); });
     });
+}
+
+void ConnectSyncLogFiles(TfrmOstrelPosSyncMain& window)
+{
+    TfrmOstrelPosSyncMain* w = &window;
+    // The closing logs in the same rich text as the runs' copies, the error lines red.
+    window.LogWriter = [w](const QString& path, const QStringList& lines) {
+        QSaveFile f(path);
+        const bool errorLog = path.endsWith(QStringLiteral("OstrelPosError.log"));
+        if (f.open(QIODevice::WriteOnly))
+            f.write(RtfDocument(errorLog ? RichTextLines(lines, true) : MarkedLog(lines, w->ErrorLogLines())));
+        f.commit();
+    };
+    auto* runLogs = new TPosSyncRunLogs(GetApplicationFolder(), w);
+    runLogs->setObjectName(QStringLiteral("RunLogs"));
+    runLogs->SetPreferences([] {
+        TSyncPreferenceValues v;
+        LoadSyncPreferences(*SyncSettings(), v);
+        return v;
+    });
+    runLogs->Follow(window);
 }
 
 void TPosSyncRunLogs::RunStarted(const QDateTime& start)

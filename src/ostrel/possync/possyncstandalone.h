@@ -95,6 +95,10 @@ private:
     TOutboundOutcome FLastMail;
 };
 
+// The window's log files in both settings: the scheduled runs' folders and mail (TPosSyncRunLogs
+// following it, the preferences read from the store), and the closing logs in rich text.
+void ConnectSyncLogFiles(TfrmOstrelPosSyncMain& window);
+
 // A log as rich-text lines: those also in the error log red.
 QList<TRichTextLine> MarkedLog(const QStringList& log, const QStringList& errorLog);
 

@@ -1,5 +1,6 @@
 #include "registerwindows.h"
 #include "ostrelpossyncmain.h"
+#include "possyncstandalone.h"
 #include "tfraoppgjorstatus.h"
 #include "velginternkundekasse.h"
 #include "tfrmsyncpreferences.h"
@@ -18,6 +19,7 @@ void registerWindows()
     // shown modally and freed when it closes.
     TDialogRegistry::Register(QStringLiteral("TfrmOstrelPosSyncMain"), [](QWidget* owner) {
         std::unique_ptr<TfrmOstrelPosSyncMain> window(CreateForm<TfrmOstrelPosSyncMain>(TSyncWindowContext{}, owner));
+        ConnectSyncLogFiles(*window);
         window->setWindowFlag(Qt::Window);
         window->ShowModal();
     });
