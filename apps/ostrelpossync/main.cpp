@@ -41,7 +41,7 @@ int main(int argc, char* argv[])
         ostrel::possync::registerWindows();
         const bool hidden = ostrel::possync::StartsHidden(ostrel::possync::SystemTrayWanted(*ostrel::possync::SyncSettings()),
                                                           QSystemTrayIcon::isSystemTrayAvailable());
-        std::unique_ptr<QWidget> window(ostrel::possync::CreatePosSyncMainWindow());
+        std::unique_ptr<QWidget> window(ostrel::possync::CreatePosSyncMainWindow(hidden));
         if (window) {
             std::unique_ptr<ostrel::possync::TPosSyncTray> tray;
             if (QSystemTrayIcon::isSystemTrayAvailable())

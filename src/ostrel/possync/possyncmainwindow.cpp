@@ -25,7 +25,7 @@ void ConnectDataModule(const ostrel::db::TPgLogin& login)
     dm.Connect();
 }
 
-QWidget* CreatePosSyncMainWindow()
+QWidget* CreatePosSyncMainWindow(bool startsHidden)
 {
     std::optional<TSyncWindowContext> context;
     try {
@@ -51,6 +51,9 @@ QWidget* CreatePosSyncMainWindow()
     ConnectSyncLogFiles(*window);
     TfrmOstrelPosSyncMain* w = window.get();
     QObject::connect(w, &TfrmOstrelPosSyncMain::QuitRequested, w, &QWidget::close);
+    // Shown, the window loads them itself.
+    if (startsHidden)
+        w->LoadWindowSettings();
     return window.release();
 }
 

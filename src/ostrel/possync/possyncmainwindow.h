@@ -14,7 +14,9 @@ namespace ostrel::possync {
 void ConnectDataModule(const ostrel::db::TPgLogin& login);
 
 // Null when the program is to end (no "Ostrel.UDL"); throws when the start cannot go on (a
-// refused data-link file or store-type filter, shown first).
-QWidget* CreatePosSyncMainWindow();
+// refused data-link file or store-type filter, shown first). A window that starts hidden
+// behind its icon takes its stored settings at once, the automatic start among them, so the
+// nightly schedule runs without anyone opening it.
+QWidget* CreatePosSyncMainWindow(bool startsHidden);
 
 } // namespace ostrel::possync

@@ -7,7 +7,6 @@
 #include "core/dialogs.h"
 #include "core/exception.h"
 #include "core/loggingsetup.h"
-#include "core/ui/windowsettings.h"
 
 #include <QApplication>
 #include <QDir>
@@ -30,9 +29,11 @@ QString OstrelPosSyncName(const QString& exeName)
     return QFileInfo(exeName).absoluteDir().dirName();
 }
 
-bool SystemTrayWanted(const QSettings& settings)
+bool SystemTrayWanted(QSettings& settings)
 {
-    return ostrel::ui::StoredBool(settings, QStringLiteral("SystemTray")).value_or(false);
+    TSyncWindowSettings stored;
+    stored.Load(settings, false);
+    return stored.SystemTray;
 }
 
 bool StartsHidden(bool systemTrayWanted, bool trayAvailable)

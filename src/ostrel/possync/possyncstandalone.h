@@ -32,7 +32,7 @@ QString OstrelPosSyncName(const QString& exeName);
 
 // Whether the window starts hidden: SystemTray of Kalvani/OstrelPosSync true, and a
 // notification area to put the icon in; a missing key or an unreadable value counts as false.
-bool SystemTrayWanted(const QSettings& settings);
+bool SystemTrayWanted(QSettings& settings);
 bool StartsHidden(bool systemTrayWanted, bool trayAvailable);
 
 // Filter/Butikktyper of the ini file: the comma-separated store-type ids as they are written

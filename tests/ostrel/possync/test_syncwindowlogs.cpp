@@ -3,9 +3,11 @@
 // log and the error log in rich text, "Send logg" without a server told in the error log, and
 // the closing logs "OstrelPos.log" and "OstrelPosError.log" in the same rich text.
 #include "ostrel/possync/ostrelpossyncmain.h"
+#include "ostrel/possync/possyncmainwindow.h"
 #include "ostrel/possync/possyncstandalone.h"
 #include "ostrel/possync/registerwindows.h"
 #include "ostrel/possync/syncpreferencestore.h"
+#include "ostrel/possync/syncwindowsettings.h"
 
 #include "core/applicationpath.h"
 #include "core/dialogs.h"
@@ -102,6 +104,44 @@ TEST_F(SyncWindowLogsTest, AScheduledRunWritesItsFolderAndClosingWritesTheLogsIn
     EXPECT_TRUE(closing.startsWith("{\\rtf1"));
     EXPECT_TRUE(closing.contains("\\cf2 ")) << "the mail's failure in red";
     EXPECT_TRUE(Read(Folder.filePath(QStringLiteral("OstrelPosError.log"))).contains("Loggen kan ikke sendes"));
+}
+
+// Started hidden behind its icon, the stand-alone window takes its stored settings at once:
+// the automatic start is on without anyone opening the window.
+TEST_F(SyncWindowLogsTest, TheStandAloneWindowStartedHiddenTakesItsAutomaticStart)
+{
+    const ostrel::db::TPgLogin login = ErpLogin();
+    const QString text = QStringLiteral("host=%1 port=%2 dbname=%3 user=%4 password=%5")
+                             .arg(login.Host.isEmpty() ? QStringLiteral("127.0.0.1") : login.Host)
+                             .arg(login.Port)
+                             .arg(login.Database, login.User, login.Password);
+    QByteArray udl("\xFF\xFE", 2);
+    for (const QChar c : text) {
+        udl += char(c.unicode() & 0xFF);
+        udl += char(c.unicode() >> 8);
+    }
+    QFile f(Folder.filePath(QStringLiteral("Ostrel.UDL")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(udl);
+    f.close();
+    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    {
+        auto settings = SyncSettings();
+        TSyncWindowSettings stored;
+        stored.AutoStart = true;
+        stored.AutoStartTime = QTime(3, 30);
+        stored.SystemTray = true;
+        stored.Save(*settings);
+    }
+    std::unique_ptr<QWidget> made(CreatePosSyncMainWindow(true));
+    auto* window = dynamic_cast<TfrmOstrelPosSyncMain*>(made.get());
+    ASSERT_TRUE(window);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(window->RunAsStandAlone());
+    EXPECT_TRUE(window->cbAutoStart->isChecked());
+    EXPECT_EQ(window->edtStartTid->time(), QTime(3, 30));
+    EXPECT_TRUE(WaitFor([&] { return !window->ServerAndDatabase().isEmpty(); })) << window->LogLines().join('\n').toStdString();
+    window->cbAutoStart->setChecked(false);
 }
 
 } // namespace
