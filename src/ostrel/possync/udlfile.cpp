@@ -17,7 +17,11 @@ QString ReadUdlConnectionString(const QString& fileName)
     QFile file(fileName);
     if (!QFileInfo::exists(fileName) || !file.open(QIODevice::ReadOnly))
         throw Exception(QStringLiteral("The UDL file \"%1\" does not exist.").arg(fileName));
-    const QByteArray bytes = file.readAll();
+    return UdlConnectionString(file.readAll(), fileName);
+}
+
+QString UdlConnectionString(const QByteArray& bytes, const QString& fileName)
+{
     if (bytes.size() < 2)
         throw Exception(QStringLiteral("The UDL file \"%1\" is corrupt.").arg(fileName));
     if (static_cast<unsigned char>(bytes[0]) != 0xFF || static_cast<unsigned char>(bytes[1]) != 0xFE)

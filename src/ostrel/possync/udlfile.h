@@ -18,6 +18,8 @@ namespace ostrel::possync {
 // file "%s" is corrupt." (fewer than 2 bytes) or "The file UDL file "%s" is not valid." (no
 // FF FE at the start). The remaining lines are joined with line breaks.
 QString ReadUdlConnectionString(const QString& fileName);
+// The same for the file's bytes (fileName only names it in the errors).
+QString UdlConnectionString(const QByteArray& bytes, const QString& fileName);
 
 // The login of a connection text read from fileName: its keywords host, hostaddr, port,
 // dbname, user, password, sslmode (prefer or verify-full), sslrootcert, application_name and
