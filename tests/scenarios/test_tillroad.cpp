@@ -29,26 +29,11 @@ protected:
                            "then 1 else 0 end"),
             {a.KasseNr(), b.KasseNr()});
     }
-    // A settlement written by the fixture writer, its lines made the demo's articles: line 1
-    // (10 kroner) Pute lin grå, line 2 (20 kroner) the second article.
     static void AddSettlement(const TTillDatabase& till, int opId, int receipts, int lines, const QString& type = QStringLiteral("NORMAL"))
     {
-        TPgConnection c;
-        c.Open(till.AdminLogin());
-        TTillFixture f(c);
-        f.AddSettlement(opId, kSettled.addSecs(opId * 60), receipts, lines, type);
-        c.Exec(QStringLiteral("update ordrelinje set ol_va_id = case ol_va_id when 'R-1' then '100001' else '100010' end "
-                              "where ol_or_id / 100000 = $1"),
-               {opId});
+        AddRoadSettlement(till, kSettled, opId, receipts, lines, type);
     }
-    static void PrepareTill(const TTillDatabase& till)
-    {
-        TPgConnection c;
-        c.Open(till.AdminLogin());
-        TTillFixture f(c);
-        f.AddReferenceRows();
-        f.AddStaff(QStringLiteral("12"), QStringLiteral("Kari Kasse"));
-    }
+    static void PrepareTill(const TTillDatabase& till) { PrepareRoadTill(till); }
     static TEngineRunLog Run(const char* method, const QString& doneLine)
     {
         TOstrelPos* engine = NewEngine();

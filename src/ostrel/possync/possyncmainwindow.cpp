@@ -25,7 +25,7 @@ void ConnectDataModule(const ostrel::db::TPgLogin& login)
     dm.Connect();
 }
 
-QWidget* CreatePosSyncMainWindow(bool startsHidden)
+QWidget* CreatePosSyncMainWindow(bool startsHidden, const std::function<void(TSyncWindowContext&)>& adjust)
 {
     std::optional<TSyncWindowContext> context;
     try {
@@ -37,6 +37,8 @@ QWidget* CreatePosSyncMainWindow(bool startsHidden)
     if (!context)
         return nullptr;
     context->LogFolder = GetApplicationFolder();
+    if (adjust)
+        adjust(*context);
     // The program's own work beside the engine (the log mail queued for Ostrel.Api) goes over
     // the data module with the same login; a failure is the window's first red line.
     QString connectError;

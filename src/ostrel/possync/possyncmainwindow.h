@@ -4,7 +4,11 @@
 // closing it.
 #pragma once
 
+#include "ostrelpossyncmain.h"
+
 #include "core/pgconnection.h"
+
+#include <functional>
 
 class QWidget;
 
@@ -17,6 +21,7 @@ void ConnectDataModule(const ostrel::db::TPgLogin& login);
 // refused data-link file or store-type filter, shown first). A window that starts hidden
 // behind its icon takes its stored settings at once, the automatic start among them, so the
 // nightly schedule runs without anyone opening it.
-QWidget* CreatePosSyncMainWindow(bool startsHidden);
+// adjust may change the window's set-up before it is made (tests give their clock and waits).
+QWidget* CreatePosSyncMainWindow(bool startsHidden, const std::function<void(TSyncWindowContext&)>& adjust = {});
 
 } // namespace ostrel::possync

@@ -3,6 +3,8 @@
 #include "core/dbconnection.h"
 #include "core/exception.h"
 
+#include <QFile>
+
 using ostrel::db::TPgConnection;
 using ostrel::db::TPgLogin;
 
@@ -136,6 +138,25 @@ void SendTest::Till(const TTillDatabase& till, const QString& sql)
     TPgConnection db;
     db.Open(till.AdminLogin());
     db.Exec(sql);
+}
+
+void SendTest::WriteUdlFile(const QString& path)
+{
+    const TPgLogin login = ErpLogin();
+    const QString text = QStringLiteral("[oledb]\r\n; OstrelPosSync\r\nhost=%1 port=%2 dbname=%3 user=%4 password=%5\r\n")
+                             .arg(login.Host.isEmpty() ? QStringLiteral("127.0.0.1") : login.Host)
+                             .arg(login.Port)
+                             .arg(login.Database, login.User, login.Password);
+    QByteArray udl("\xFF\xFE", 2);
+    for (const QChar ch : text) {
+        udl += char(ch.unicode() & 0xFF);
+        udl += char(ch.unicode() >> 8);
+    }
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(udl);
+    f.close();
+    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
 }
 
 QStringList SendTest::TillSnapshot(const TTillDatabase& till)

@@ -55,6 +55,8 @@ protected:
     static void Till(const TTillDatabase& till, const QString& sql);
     // Every row of the till's own tables that the send writes, as one text per table.
     static QStringList TillSnapshot(const TTillDatabase& till);
+    // "Ostrel.UDL" at path with the plain user's login, readable by its owner alone.
+    static void WriteUdlFile(const QString& path);
 
     // Runs the module for the till as the plain user. Returns the log lines.
     QStringList Send(const TTillDatabase& till, ostrel::possync::TItemUpdateSelection selection,

@@ -14,9 +14,10 @@
 
 #include "sendfixture.h"
 
+#include "../../support/testutil.h"
+
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -27,14 +28,7 @@ using namespace ostrel::possync;
 
 namespace {
 
-bool WaitFor(const std::function<bool()>& condition)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition() && clock.elapsed() < 60000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return condition();
-}
+constexpr int kWait = 60000;
 
 QByteArray Read(const QString& name)
 {
@@ -79,7 +73,7 @@ TEST_F(SyncWindowLogsTest, AScheduledRunWritesItsFolderAndClosingWritesTheLogsIn
     std::unique_ptr<TfrmOstrelPosSyncMain> window(CreateForm<TfrmOstrelPosSyncMain>(context));
     ConnectSyncLogFiles(*window);
     window->show();
-    ASSERT_TRUE(WaitFor([&] { return !window->ServerAndDatabase().isEmpty(); })) << window->LogLines().join('\n').toStdString();
+    ASSERT_TRUE(WaitFor([&] { return !window->ServerAndDatabase().isEmpty(); }, kWait)) << window->LogLines().join('\n').toStdString();
     window->cbKunHent->setChecked(true);
     window->edtStartTid->setTime(QTime(4, 0));
     window->cbAutoStart->setChecked(true);
@@ -88,7 +82,7 @@ TEST_F(SyncWindowLogsTest, AScheduledRunWritesItsFolderAndClosingWritesTheLogsIn
     // The timer's tick, at once.
     window->RunOnEngine([](TOstrelPos& engine) { engine.DoOnTimer(); });
     const QString mailError = QStringLiteral("Loggen kan ikke sendes: utgående e-post server er ikke oppgitt");
-    ASSERT_TRUE(WaitFor([&] { return finished && window->ErrorLogLines().join('\n').contains(mailError); }))
+    ASSERT_TRUE(WaitFor([&] { return finished && window->ErrorLogLines().join('\n').contains(mailError); }, kWait))
         << window->LogLines().join('\n').toStdString();
 
     const QString run = Folder.path() + QStringLiteral("/Log/20310408040005/");
@@ -110,21 +104,7 @@ TEST_F(SyncWindowLogsTest, AScheduledRunWritesItsFolderAndClosingWritesTheLogsIn
 // the automatic start is on without anyone opening the window.
 TEST_F(SyncWindowLogsTest, TheStandAloneWindowStartedHiddenTakesItsAutomaticStart)
 {
-    const ostrel::db::TPgLogin login = ErpLogin();
-    const QString text = QStringLiteral("host=%1 port=%2 dbname=%3 user=%4 password=%5")
-                             .arg(login.Host.isEmpty() ? QStringLiteral("127.0.0.1") : login.Host)
-                             .arg(login.Port)
-                             .arg(login.Database, login.User, login.Password);
-    QByteArray udl("\xFF\xFE", 2);
-    for (const QChar c : text) {
-        udl += char(c.unicode() & 0xFF);
-        udl += char(c.unicode() >> 8);
-    }
-    QFile f(Folder.filePath(QStringLiteral("Ostrel.UDL")));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(udl);
-    f.close();
-    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    WriteUdlFile(Folder.filePath(QStringLiteral("Ostrel.UDL")));
     {
         auto settings = SyncSettings();
         TSyncWindowSettings stored;
@@ -140,7 +120,7 @@ TEST_F(SyncWindowLogsTest, TheStandAloneWindowStartedHiddenTakesItsAutomaticStar
     EXPECT_TRUE(window->RunAsStandAlone());
     EXPECT_TRUE(window->cbAutoStart->isChecked());
     EXPECT_EQ(window->edtStartTid->time(), QTime(3, 30));
-    EXPECT_TRUE(WaitFor([&] { return !window->ServerAndDatabase().isEmpty(); })) << window->LogLines().join('\n').toStdString();
+    EXPECT_TRUE(WaitFor([&] { return !window->ServerAndDatabase().isEmpty(); }, kWait)) << window->LogLines().join('\n').toStdString();
     window->cbAutoStart->setChecked(false);
 }
 

@@ -1,6 +1,7 @@
 #include "tillfixture.h"
 
 #include "core/pgconnection.h"
+#include "../../support/tilldatabase.h"
 
 void TTillFixture::AddReferenceRows()
 {
@@ -79,4 +80,25 @@ void TTillFixture::AddHours(int tiId, const QString& anId, int status, const QDa
                               "values ($1, $2, $3, $4, 1, $5)"),
                {tiId, anId, in, out.isValid() ? QVariant(out) : QVariant(), status});
     FTill.Exec(QStringLiteral("insert into timerprkode (tpk_ti_id, tpk_tk_id, tpk_tid) values ($1, 1, $2)"), {tiId, in});
+}
+
+void PrepareRoadTill(const TTillDatabase& till)
+{
+    ostrel::db::TPgConnection c;
+    c.Open(till.AdminLogin());
+    TTillFixture f(c);
+    f.AddReferenceRows();
+    f.AddStaff(QStringLiteral("12"), QStringLiteral("Kari Kasse"));
+}
+
+void AddRoadSettlement(const TTillDatabase& till, const QDateTime& settled, int opId, int receipts, int lines,
+                       const QString& type)
+{
+    ostrel::db::TPgConnection c;
+    c.Open(till.AdminLogin());
+    TTillFixture f(c);
+    f.AddSettlement(opId, settled.addSecs(opId * 60), receipts, lines, type);
+    c.Exec(QStringLiteral("update ordrelinje set ol_va_id = case ol_va_id when 'R-1' then '100001' else '100010' end "
+                          "where ol_or_id / 100000 = $1"),
+           {opId});
 }

@@ -38,3 +38,12 @@ public:
 private:
     ostrel::db::TPgConnection& FTill;
 };
+
+class TTillDatabase;
+
+// The till's reference rows and employee 12 (the fixture writer's), and a settlement of the
+// fixture writer at settled plus opId minutes whose lines are the demo's articles: line 1
+// (10 kroner) Pute lin grå 100001, line 2 (20 kroner) 100010.
+void PrepareRoadTill(const TTillDatabase& till);
+void AddRoadSettlement(const TTillDatabase& till, const QDateTime& settled, int opId, int receipts, int lines,
+                       const QString& type = QStringLiteral("NORMAL"));
