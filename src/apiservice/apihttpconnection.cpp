@@ -43,9 +43,11 @@ QByteArray TApiHttpConnection::ReasonPhrase(int status)
     case 409: return "Conflict";
     case 411: return "Length Required";
     case 413: return "Payload Too Large";
+    case 422: return "Unprocessable Content";
     case 431: return "Request Header Fields Too Large";
     case 500: return "Internal Server Error";
     case 501: return "Not Implemented";
+    case 502: return "Bad Gateway";
     case 503: return "Service Unavailable";
     case 505: return "HTTP Version Not Supported";
     default: return "Status";
@@ -90,11 +92,11 @@ bool TApiHttpConnection::TakeHead()
     // Who asks is settled before the body is read.
     FPhase = Phase::Ticket;
     FStall.stop();
-    const QByteArray authorization = FRequest.Authorization;
+    const TApiHttpRequest asked = FRequest;
     const QPointer<TApiHttpConnection> self(this);
     const CheckTicket check = FCheckTicket;
-    FStart([self, check, authorization, expectContinue]() -> std::function<void()> {
-        const TApiTicketCheck result = check(authorization);
+    FStart([self, check, asked, expectContinue]() -> std::function<void()> {
+        const TApiTicketCheck result = check(asked);
         return [self, result, expectContinue] {
             if (!self || self->FClosing)
                 return;

@@ -4,8 +4,9 @@
 //   1. the head (request line and headers, at most kApiMaxHeadBytes, read by TakeApiHttpHead):
 //      a body announced larger than the limit is refused with 413 at once, before anything
 //      else is looked at;
-//   2. the login ticket is checked (CheckTicket, on a worker thread) while the body waits
-//      unread in the network; a request without a valid ticket is answered (401) and the
+//   2. the login ticket (the payment routes: the Basic credentials) is checked (CheckTicket,
+//      on a worker thread) while the body waits unread in the network; a request without a
+//      valid ticket is answered (401) and the
 //      connection closed without reading its body;
 //   3. the body (Content-Length bytes; chunked bodies are refused with 411), then the route
 //      (Route, on a worker thread), and the answer.
@@ -43,7 +44,8 @@ class TApiHttpConnection final : public QObject {
 public:
     // Both run on a worker thread. start runs a job there and the continuation the job
     // returns back on the connection's thread.
-    using CheckTicket = std::function<TApiTicketCheck(const QByteArray& authorization)>;
+    // The check sees the request's head (its body is not read yet).
+    using CheckTicket = std::function<TApiTicketCheck(const TApiHttpRequest& head)>;
     using Route = std::function<TApiAnswer(const TApiHttpRequest& request, const QString& user)>;
     using Start = std::function<void(std::function<std::function<void()>()> job)>;
 

@@ -68,6 +68,8 @@ std::optional<TApiHttpHead> TakeApiHttpHead(QByteArray& buffer, qint64 maxBodyBy
             chunked = true;
         } else if (name == "authorization") {
             head.Request.Authorization = value;
+        } else if (name == "idempotency-key") {
+            head.Request.IdempotencyKey = value;
         } else if (name == "connection") {
             for (const QByteArray& option : value.toLower().split(','))
                 if (option.trimmed() == "close")

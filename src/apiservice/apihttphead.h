@@ -12,6 +12,7 @@ struct TApiHttpRequest {
     QString Path;  // percent-encoded, without the leading "/"
     QString Query; // percent-encoded
     QByteArray Authorization;
+    QByteArray IdempotencyKey; // the payment routes' "Idempotency-Key"
     QByteArray Body;
 };
 

@@ -4,6 +4,7 @@
 #include "apihttpconnection.h"
 #include "apiroutes.h"
 #include "apitasks.h"
+#include "paymentroutes.h"
 #include "outboundwork.h"
 #include "core/dataset.h"
 #include "core/exception.h"
@@ -130,6 +131,13 @@ QString TicketOf(const QByteArray& authorization)
     return QString::fromLatin1(authorization.mid(scheme.size()).trimmed());
 }
 
+TApiAnswer PaymentUnauthorized()
+{
+    TApiAnswer answer = TApiAnswer::Text(401, QStringLiteral("Mangler gyldig brukernavn og passord for betalingsrutene"));
+    answer.Headers.append(qMakePair(QByteArray("WWW-Authenticate"), QByteArray("Basic realm=\"Ostrel.Api\"")));
+    return answer;
+}
+
 TApiAnswer Unauthorized()
 {
     TApiAnswer answer = TApiAnswer::Text(401, QStringLiteral("Mangler gyldig innloggingsbillett"));
@@ -156,12 +164,14 @@ public:
                                                    .PollMs = Options.TaskPollMs});
         RegisterTaskWork(*Tasks);
         ostrel::apiservice::SmtpCaFile = Options.SmtpCaFile;
+        ostrel::apiservice::SetPaymentSettings(Options.Payments);
         ostrel::apiservice::RegisterOutboundWork(*Tasks);
         Pool.setMaxThreadCount(std::max(1, Options.Threads));
         Pool.setExpiryTimeout(-1); // threads keep their database connections
     }
 
-    TApiTicketCheck CheckTicket(const QByteArray& authorization);
+    TApiTicketCheck CheckTicket(const TApiHttpRequest& head);
+    TApiTicketCheck CheckPaymentUser(const QByteArray& authorization);
     TApiAnswer RouteRequest(const TApiHttpRequest& request, const QString& user);
 
     TApiServiceOptions Options;
@@ -196,7 +206,7 @@ private:
             limits.MaxBodyBytes = owner->Options.MaxBodyBytes;
             limits.StallTimeoutMs = owner->Options.StallTimeoutMs;
             auto* connection = new TApiHttpConnection(
-                socket, limits, [owner](const QByteArray& authorization) { return owner->CheckTicket(authorization); },
+                socket, limits, [owner](const TApiHttpRequest& head) { return owner->CheckTicket(head); },
                 [owner](const TApiHttpRequest& request, const QString& user) { return owner->RouteRequest(request, user); },
                 [owner, self](std::function<std::function<void()>()> job) {
                     owner->Pool.start([self, job = std::move(job)] {
@@ -212,10 +222,29 @@ private:
     QTcpServer* FListener;
 };
 
-TApiTicketCheck TApiService::Impl::CheckTicket(const QByteArray& authorization)
+TApiTicketCheck TApiService::Impl::CheckPaymentUser(const QByteArray& authorization)
 {
     TApiTicketCheck check;
-    const QString ticket = TicketOf(authorization);
+    try {
+        check.User = ostrel::apiservice::PaymentUser(ostrel::apiservice::ThreadConnection(Options.Database), authorization,
+                                                     Options.Payments);
+    } catch (const std::exception& e) {
+        Logger().LogError(e, QStringLiteral("Ostrel.Api kunne ikke sjekke betalingsbrukeren"));
+        ostrel::apiservice::DropThreadConnection(Options.Database);
+        check.Refusal = TApiAnswer::Text(500, QStringLiteral("Intern feil i Ostrel.Api"));
+        return check;
+    }
+    if (check.User.isEmpty())
+        check.Refusal = PaymentUnauthorized();
+    return check;
+}
+
+TApiTicketCheck TApiService::Impl::CheckTicket(const TApiHttpRequest& head)
+{
+    if (ostrel::apiservice::IsPaymentPath(head.Path))
+        return CheckPaymentUser(head.Authorization);
+    TApiTicketCheck check;
+    const QString ticket = TicketOf(head.Authorization);
     if (ticket.isEmpty()) {
         check.Refusal = Unauthorized();
         return check;
@@ -239,6 +268,17 @@ TApiTicketCheck TApiService::Impl::CheckTicket(const QByteArray& authorization)
 TApiAnswer TApiService::Impl::RouteRequest(const TApiHttpRequest& request, const QString& user)
 {
     QHash<QString, QString> values;
+    if (ostrel::apiservice::IsPaymentPath(request.Path)) {
+        AddQueryValues(request.Query, values);
+        try {
+            return ostrel::apiservice::AnswerPaymentRoute(ostrel::apiservice::ThreadConnection(Options.Database), request, values,
+                                                          Options.Payments);
+        } catch (const std::exception& e) {
+            Logger().LogError(e, QStringLiteral("Ostrel.Api feilet på {Route} for {User}"), {request.Path.left(100), user});
+            ostrel::apiservice::DropThreadConnection(Options.Database);
+            return TApiAnswer::Text(500, QStringLiteral("Intern feil i Ostrel.Api"));
+        }
+    }
     const TApiRouteRegistry::Entry* entry = Registry.Find(request.Path, values);
     if (!entry)
         return TApiAnswer::Text(404, QStringLiteral("Finner ikke ruten ") + request.Path.left(200));

@@ -4,7 +4,7 @@
 // body larger than MaxBodyBytes is refused (413) before it is read, and a body is read only
 // once the request's ticket has been found valid (apihttpconnection.h); a connection that
 // stalls is closed after StallTimeoutMs. Each request must carry
-// "Authorization: LoginTicket <ticket>"; the ticket is checked with
+// "Authorization: LoginTicket <ticket>" (the payment routes: Basic credentials, paymentroutes.h); the ticket is checked with
 // dbo.SjekkLoginTicketHash and the route then runs in one transaction acting as the ticket's user
 // (set_config('role', user, true)), so the database's own rights apply. Requests run on a pool
 // of worker threads, each with its own database connection; the answer is written back on the
@@ -18,6 +18,7 @@
 #pragma once
 
 #include "core/dbconnection.h"
+#include "paymentroutes.h"
 
 #include <QHostAddress>
 #include <QList>
@@ -39,6 +40,7 @@ struct TApiServiceOptions {
     QString SmtpCaFile;      // a site's own certificate authority for the SMTP servers, beside the system's
     qint64 MaxBodyBytes = 16 * 1024 * 1024; // larger request bodies are refused with 413 unread
     int StallTimeoutMs = 30000;             // a connection that stalls this long is closed
+    TPaymentRouteSettings Payments;         // the payment routes' users and providers (paymentroutes.h)
 };
 
 class TApiService {

@@ -1,10 +1,12 @@
 #include "apiservicesettings.h"
 #include "core/exception.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <unistd.h>
 
 namespace {
 
@@ -16,7 +18,63 @@ QByteArray ReadAll(const QString& path, const QString& what)
     return file.readAll();
 }
 
+// A key file of the payment providers: refused when anyone but the service account may read
+// or write it. Its content, trimmed, is the key; it is named in no message.
+QByteArray KeyFile(const QDir& folder, const QString& name, const QString& iniFile)
+{
+    if (name.trimmed().isEmpty())
+        return {};
+    const QString path = folder.absoluteFilePath(name.trimmed());
+    const QFileInfo info(path);
+    if (!info.isFile())
+        throw Exception(QStringLiteral("Finner ikke nøkkelfilen %1 (%2)").arg(path, iniFile));
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                            QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    if ((info.permissions() & others) != 0 || info.ownerId() != ::geteuid())
+        throw Exception(QStringLiteral("Nøkkelfilen %1 kan leses av andre enn tjenestens konto: gi den rettighetene 600 "
+                                       "og tjenestens konto som eier")
+                            .arg(path));
+    return ReadAll(path, QStringLiteral("nøkkelfilen")).trimmed();
+}
+
+TPaymentProviderAccess ProviderAccess(const QSettings& ini, const QDir& folder, const QString& section, const QString& iniFile)
+{
+    const auto text = [&](const char* key) {
+        return ini.value(section + QLatin1Char('/') + QLatin1String(key)).toString().trimmed();
+    };
+    TPaymentProviderAccess access;
+    access.EndPoint = text("EndPoint");
+    if (!access.EndPoint.isEmpty() && !access.EndPoint.endsWith(QLatin1Char('/')))
+        access.EndPoint += QLatin1Char('/');
+    access.ClientId = text("ClientId");
+    if (access.ClientId.isEmpty())
+        access.ClientId = text("Username");
+    access.MerchantSerialNumber = text("MerchantSerialNumber");
+    access.CallbackPrefix = text("CallbackPrefix");
+    access.FallBack = text("FallBack");
+    access.Secret = KeyFile(folder, text("SecretFile"), iniFile);
+    access.SubscriptionKey = KeyFile(folder, text("SubscriptionKeyFile"), iniFile);
+    return access;
+}
+
 } // namespace
+
+TPaymentRouteSettings LoadPaymentRouteSettings(const QString& iniFile)
+{
+    const QSettings ini(iniFile, QSettings::IniFormat);
+    const QDir folder = QFileInfo(iniFile).absoluteDir();
+    TPaymentRouteSettings payments;
+    payments.UserName = ini.value(QStringLiteral("Payment/Username")).toString().trimmed();
+    const QByteArray password = KeyFile(folder, ini.value(QStringLiteral("Payment/PasswordFile")).toString(), iniFile);
+    if (!payments.UserName.isEmpty() && !password.isEmpty())
+        payments.PasswordDigest = QCryptographicHash::hash(password, QCryptographicHash::Sha256);
+    payments.ProviderTimeoutMs =
+        std::max(1, ini.value(QStringLiteral("Payment/TimeoutSeconds"), payments.ProviderTimeoutMs / 1000).toInt()) * 1000;
+    payments.Vipps = ProviderAccess(ini, folder, QStringLiteral("Vipps"), iniFile);
+    payments.NetsEasy = ProviderAccess(ini, folder, QStringLiteral("NetsEasy"), iniFile);
+    payments.Klarna = ProviderAccess(ini, folder, QStringLiteral("Klarna"), iniFile);
+    return payments;
+}
 
 TApiServiceOptions LoadApiServiceSettings(const QString& iniFile)
 {
@@ -66,5 +124,6 @@ TApiServiceOptions LoadApiServiceSettings(const QString& iniFile)
     options.Database.port = ini.value(QStringLiteral("Database/Port")).toInt();
     options.Database.database = ini.value(QStringLiteral("Database/Database")).toString();
     options.Database.user = ini.value(QStringLiteral("Database/User")).toString();
+    options.Payments = LoadPaymentRouteSettings(iniFile);
     return options;
 }
