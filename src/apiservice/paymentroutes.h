@@ -70,6 +70,14 @@ TKlarnaOutcome KlarnaOrderAmounts(const TPaymentProviderAccess& klarna, const QS
 TKlarnaOutcome KlarnaCapture(const TPaymentProviderAccess& klarna, const QString& orderId, qint32 amount,
                              const QString& description, const QByteArray& key, int timeoutMs);
 
+// ProductOrder/ProcessPayment of a Klarna Checkout order (klarnaprocessing.cpp), on the
+// route's connection as the ticket's user. Throws EApiHttpError 404 for an unknown order.
+struct TKlarnaProcessResult {
+    bool Success = false;
+    QString ErrorMessage;
+};
+TKlarnaProcessResult ProcessKlarnaPayment(const QString& connection, const QString& user, qint32 orderId);
+
 // The settings the service was started with, for the routes that reach a provider.
 const TPaymentRouteSettings& PaymentSettings();
 void SetPaymentSettings(const TPaymentRouteSettings& settings);

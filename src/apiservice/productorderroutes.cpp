@@ -3,6 +3,7 @@
 // without doing it (no content, false, or Success false), and the query routes, whose request
 // fields are not defined yet, find nothing. See the REST API service section of README.md.
 #include "apihandlers.h"
+#include "paymentroutes.h"
 
 using namespace ostrel::api;
 using namespace ostrel::apiservice;
@@ -93,9 +94,16 @@ void RegisterProductOrderRoutes(TApiRouteRegistry& registry)
         answer->SetOrders(QList<OrderPtr>{order});
         return answer;
     });
-    registry.Add<routes::ProductOrderProcessPayment>([](TApiServiceCall&, const auto&) {
+    // A Klarna Checkout order's delivered amount is captured (klarnaprocessing.cpp); the
+    // providers of other orders are reached by Trinnel itself.
+    registry.Add<routes::ProductOrderProcessPayment>([](TApiServiceCall& call, const auto& request) {
+        if (!request)
+            throw EApiHttpError(400, QStringLiteral("Mangler ordren som skal behandles"));
+        const TKlarnaProcessResult result = ProcessKlarnaPayment(call.Connection, call.User, request->GetProductOrderId());
         auto answer = std::make_shared<TapiProductOrderProcessPaymentResponse>();
-        answer->SetErrorMessage(NotConnected(QStringLiteral("Betalingsbehandlingen")));
+        answer->SetSuccess(result.Success);
+        if (!result.Success)
+            answer->SetErrorMessage(result.ErrorMessage);
         return answer;
     });
     registry.Add<routes::ProductOrderExportProductOrderPicklist>([](TApiServiceCall&, qint32) {

@@ -2,6 +2,8 @@
 // and Klarna: what each provider receives, the envelopes the routes answer, the Basic
 // credentials, the answers kept by Idempotency-Key and the key files.
 #include "api/client/apihttpclient.h"
+#include "api/client/apiloginticket.h"
+#include "api/models/productorderoperationmodels.h"
 #include "apiservice/apiservice.h"
 #include "apiservice/apiservicesettings.h"
 #include "core/dataset.h"
@@ -56,6 +58,7 @@ class PaymentRoutesTest : public ::testing::Test {
 protected:
     static inline TTestDatabase* db = nullptr;
     static inline TTestCertificates* certs = nullptr;
+    static inline TPlainUser* plain = nullptr;
     static inline TPlainUser* serviceLogin = nullptr;
     static inline Fake* vipps = nullptr;
     static inline Fake* nets = nullptr;
@@ -77,9 +80,10 @@ protected:
     {
         certs = new TTestCertificates();
         certs->TrustInThisProcess(); // the service reaches the fakes as it would a provider
-        db = new TTestDatabase();
+        db = new TTestDatabase(QStringLiteral("betalingsruter"), "OSTREL_TEST_DEMO");
         db->Connection(QStringLiteral("check"));
-        serviceLogin = NewServiceLogin({}, QStringLiteral("check")).release();
+        plain = new TPlainUser();
+        serviceLogin = NewServiceLogin({plain->Name()}, QStringLiteral("check")).release();
         vipps = new Fake(Fake::Kind::Vipps, certs->Server(), certs->ServerKey());
         nets = new Fake(Fake::Kind::NetsEasy, certs->Server(), certs->ServerKey());
         klarna = new Fake(Fake::Kind::Klarna, certs->Server(), certs->ServerKey());
@@ -104,6 +108,7 @@ protected:
         delete nets;
         delete klarna;
         delete serviceLogin;
+        delete plain;
         delete db;
         delete certs;
     }
@@ -140,6 +145,7 @@ protected:
         return http.Post(url, body);
     }
 
+    static QVariant Value(const char* sql) { return TDataSet::SelectValue(QStringLiteral("check"), QString::fromUtf8(sql)); }
     static void Sql(const char* sql) { TDataSet::Exec(QStringLiteral("check"), QString::fromUtf8(sql)); }
     static QJsonObject Json(const QByteArray& body) { return QJsonDocument::fromJson(body).object(); }
 };
@@ -391,6 +397,60 @@ TEST_F(PaymentRoutesTest, KeyFilesReadableByOthersAreRefused)
             ASSERT_TRUE(QFile::setPermissions(dir.filePath(file), own));
         }
     }
+}
+
+// ProductOrder/ProcessPayment of the demo's Klarna order 23007 (2 x 199 delivered of 1272.50
+// reserved, 25 % VAT), as a plain user with a login ticket.
+TEST_F(PaymentRoutesTest, ProcessPaymentCapturesTheDeliveredAmountOfAKlarnaOrderOnce)
+{
+    klarna->AddPayment(QStringLiteral("K-23007"), 127250);
+    TapiLoginTicketManager tickets(plain->Params(db->Name()));
+    const QByteArray ticket = "LoginTicket " + tickets.Token().toLatin1();
+    const auto process = [&ticket] {
+        const TapiHttpReply reply = Call("POST", QStringLiteral("ProductOrder/ProcessPayment?"), R"({"productOrderId":23007})", {}, ticket);
+        EXPECT_EQ(reply.Status, 200) << reply.Body.constData();
+        return ostrel::api::DeserializeText<TapiProductOrderProcessPaymentResponse>(reply.Body);
+    };
+    const auto row = [] {
+        return QStringLiteral("%1 %2 %3")
+            .arg(Value("select Orb_BekreftetBelop from OrdreBetaling where Orb_Or_Id = 23007").toString(),
+                 Value("select Orb_Orbt_Id from OrdreBetaling where Orb_Or_Id = 23007").toString(),
+                 Value("select string_agg(Bop_Status, ',' order by Bop_Id) from BetalingOperasjon o "
+                       "join OrdreBetaling b on b.Orb_Id = o.Bop_Orb_Id where b.Orb_Or_Id = 23007").toString());
+    };
+
+    const auto first = process();
+    EXPECT_TRUE(first->GetSuccess()) << first->GetErrorMessage().GetValueOrDefault().toStdString();
+    EXPECT_EQ(klarna->PaymentOf(QStringLiteral("K-23007")).Log, QStringList{QStringLiteral("CAPTURE 49750")});
+    EXPECT_EQ(HeaderOf(klarna->Requests().last(), "Klarna-Idempotency-Key"),
+              Value("select Bop_Nokkel::text from BetalingOperasjon o join OrdreBetaling b on b.Orb_Id = o.Bop_Orb_Id "
+                    "where b.Orb_Or_Id = 23007").toString().toLatin1());
+    EXPECT_EQ(row(), QStringLiteral("497.50 4 DONE"));
+    // Nothing more delivered: nothing more captured.
+    EXPECT_TRUE(process()->GetSuccess());
+    EXPECT_EQ(klarna->PaymentOf(QStringLiteral("K-23007")).Log.size(), 1);
+
+    // The rest delivered (620 + VAT = 775.00), and Klarna refuses: the operation failed,
+    // the row is as it was.
+    Sql("update Ordrelinje set Ol_Levert = 1 where Ol_ID = 230072");
+    klarna->SetRefuse(true);
+    const auto refused = process();
+    EXPECT_FALSE(refused->GetSuccess());
+    EXPECT_EQ(refused->GetErrorMessage().GetValueOrDefault(),
+              QStringLiteral("Klarna avviste trekket (403): CAPTURE_NOT_ALLOWED, Captured amount is higher than the remaining authorized amount."));
+    EXPECT_EQ(row(), QStringLiteral("497.50 4 DONE,FAILED"));
+
+    // Klarna captures but the answer is lost: the operation stays uncertain and blocks the next
+    // attempt until it is settled from Klarna's state.
+    klarna->SetRefuse(false);
+    klarna->SetFailAfterActing(true);
+    EXPECT_FALSE(process()->GetSuccess());
+    EXPECT_EQ(row(), QStringLiteral("497.50 4 DONE,FAILED,UNCERTAIN"));
+    klarna->SetFailAfterActing(false);
+    const auto blocked = process();
+    EXPECT_FALSE(blocked->GetSuccess());
+    EXPECT_EQ(blocked->GetErrorMessage().GetValueOrDefault(), QStringLiteral("Betalingen behandles allerede av en annen bruker"));
+    EXPECT_EQ(klarna->PaymentOf(QStringLiteral("K-23007")).Captured, 127250);
 }
 
 } // namespace

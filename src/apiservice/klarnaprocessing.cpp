@@ -1,0 +1,113 @@
+// ProductOrder/ProcessPayment of an order paid with Klarna Checkout: the delivered amount
+// including VAT that Klarna has not captured yet, at most what is still authorised, is
+// captured under the payment row's operation guard (dbo.StartBetalingOperasjon), and the
+// captured total and the paid status are written to the payment row. All of it runs in the
+// route's transaction as the ticket's user; the operation's key goes to Klarna as its
+// idempotency key, so a capture sent again is not made twice.
+#include "paymentroutes.h"
+#include "apihandlers.h"
+
+#include "core/currency.h"
+#include "core/dataset.h"
+#include "core/exception.h"
+#include "core/logging.h"
+#include "trinnel/paymentmodels/minorunits.h"
+
+namespace ostrel::apiservice {
+
+namespace {
+
+struct TKlarnaPaymentRow {
+    int OrbId = 0;
+    QString OrderId; // Klarna's order id (Orb_Referanse2)
+    int ProductId = 0;
+};
+
+std::optional<TKlarnaPaymentRow> KlarnaPaymentRow(const QString& connection, qint32 orderId)
+{
+    std::optional<TKlarnaPaymentRow> row;
+    ForEachRow(connection,
+               QStringLiteral("select b.Orb_Id, b.Orb_Referanse2, btp.Btp_Id from Ordre o "
+                              "join OrdreBetaling b on b.Orb_Or_Id = o.Or_ID "
+                              "join Betalingsbetingelse bb on bb.Bb_ID = o.Or_Bb_ID "
+                              "join BetalingstilbyderProdukt btp on btp.Btp_Id = bb.Bb_Btp_Id "
+                              "where o.Or_ID = :Or_ID and btp.Btp_Bt_Id = 8 and coalesce(b.Orb_Referanse2, '') <> '' "
+                              "order by b.Orb_Id limit 1"),
+               {{QStringLiteral("Or_ID"), orderId}}, [&row](const TDataSet& q) {
+                   row = TKlarnaPaymentRow{q.FieldByName(QStringLiteral("Orb_Id"))->AsInteger(),
+                                           q.FieldByName(QStringLiteral("Orb_Referanse2"))->AsString().trimmed(),
+                                           q.FieldByName(QStringLiteral("Btp_Id"))->AsInteger()};
+               });
+    return row;
+}
+
+void EndOperation(const QString& connection, const QString& key, const char* status, const QString& message)
+{
+    TDataSet::SelectValue(connection, QStringLiteral("select dbo.AvsluttBetalingOperasjon(cast(:Nokkel as uuid), :Status, :Melding)"),
+                          {{QStringLiteral("Nokkel"), key},
+                           {QStringLiteral("Status"), QString::fromLatin1(status)},
+                           {QStringLiteral("Melding"), message}});
+}
+
+} // namespace
+
+TKlarnaProcessResult ProcessKlarnaPayment(const QString& connection, const QString& user, qint32 orderId)
+{
+    if (!OrderExists(connection, orderId))
+        throw EApiHttpError(404, QStringLiteral("Finner ikke ordre %1").arg(orderId));
+    const std::optional<TKlarnaPaymentRow> row = KlarnaPaymentRow(connection, orderId);
+    if (!row)
+        return {false, QStringLiteral("Ordre %1 er ikke betalt med Klarna").arg(orderId)};
+    const TPaymentRouteSettings& settings = PaymentSettings();
+    if (!settings.Klarna.Configured())
+        return {false, QStringLiteral("Klarna er ikke satt opp i ostrel-api.ini")};
+    if (TDataSet::SelectValue(connection,
+                              QStringLiteral("select exists (select 1 from BetalingOperasjon o where o.Bop_Orb_Id = :Orb_Id "
+                                             "and o.Bop_Status in ('OPEN', 'UNCERTAIN'))"),
+                              {{QStringLiteral("Orb_Id"), row->OrbId}})
+            .toBool())
+        return {false, QStringLiteral("Betalingen behandles allerede av en annen bruker")};
+
+    TCurrency delivered;
+    ForEachRow(connection, QStringLiteral("select SumLevertInklMva from vOrdreSUMValuta where vOl_Or_Id = :Or_ID"),
+               {{QStringLiteral("Or_ID"), orderId}},
+               [&delivered](const TDataSet& q) { delivered = q.FieldByName(QStringLiteral("SumLevertInklMva"))->AsCurrency(); });
+
+    const TKlarnaOutcome order = KlarnaOrderAmounts(settings.Klarna, row->OrderId, settings.ProviderTimeoutMs);
+    if (order.StatusCode != 200)
+        return {false, QStringLiteral("Klarna svarte %1: %2").arg(order.StatusCode).arg(order.Error)};
+    const qint64 amount = std::min<qint64>(ostrel::payment::ToMinorUnits(delivered) - order.Captured, order.RemainingAuthorized);
+    if (amount <= 0)
+        return {true, QString()}; // what is delivered is captured already
+
+    const QString key = TDataSet::SelectValue(connection, QStringLiteral("select dbo.StartBetalingOperasjon(:Orb_Id, 'CAPTURE', :Belop)::text"),
+                                              {{QStringLiteral("Orb_Id"), row->OrbId},
+                                               {QStringLiteral("Belop"), ostrel::payment::FromMinorUnits(amount).ToDouble()}})
+                            .toString();
+    TKlarnaOutcome capture;
+    try {
+        capture = KlarnaCapture(settings.Klarna, row->OrderId, qint32(amount),
+                                QStringLiteral("Trukket via Ostrel.Api, bruker %1").arg(user), key.toLatin1(),
+                                settings.ProviderTimeoutMs);
+    } catch (const std::exception& e) {
+        // Klarna may have captured: the next step reads the order before anything is sent again.
+        EndOperation(connection, key, "UNCERTAIN", ExceptionMessage(e));
+        Logger().LogError(QStringLiteral("Ostrel.Api: uavklart trekk hos Klarna for ordre {OrderId}: {Message}"),
+                          {orderId, ExceptionMessage(e)});
+        return {false, ExceptionMessage(e)};
+    }
+    if (capture.StatusCode != 200) {
+        EndOperation(connection, key, "FAILED", capture.Error);
+        return {false, QStringLiteral("Klarna avviste trekket (%1): %2").arg(capture.StatusCode).arg(capture.Error)};
+    }
+    TDataSet::SelectValue(connection, QStringLiteral("select dbo.LagreBekreftetBelop(:Orb_Id, cast(:Nokkel as uuid), :Belop)"),
+                          {{QStringLiteral("Orb_Id"), row->OrbId},
+                           {QStringLiteral("Nokkel"), key},
+                           {QStringLiteral("Belop"), ostrel::payment::FromMinorUnits(order.Captured + amount).ToDouble()}});
+    TDataSet::SelectValue(connection, QStringLiteral("select dbo.SettOrdreBetalingStatus(:Orb_Id, :Orbt_Id)"),
+                          {{QStringLiteral("Orb_Id"), row->OrbId}, {QStringLiteral("Orbt_Id"), row->ProductId == 21 ? 4 : 2}});
+    EndOperation(connection, key, "DONE", QString());
+    return {true, QString()};
+}
+
+} // namespace ostrel::apiservice
