@@ -54,7 +54,7 @@ void EndOperation(const QString& connection, const QString& key, const char* sta
 TKlarnaProcessResult ProcessKlarnaPayment(const QString& connection, const QString& user, qint32 orderId)
 {
     if (!OrderExists(connection, orderId))
-        throw EApiHttpError(404, QStringLiteral("Finner ikke ordre %1").arg(orderId));
+        return {false, QStringLiteral("Finner ikke ordre %1").arg(orderId)};
     const std::optional<TKlarnaPaymentRow> row = KlarnaPaymentRow(connection, orderId);
     if (!row)
         return {false, QStringLiteral("Ordre %1 er ikke betalt med Klarna").arg(orderId)};

@@ -71,7 +71,7 @@ TKlarnaOutcome KlarnaCapture(const TPaymentProviderAccess& klarna, const QString
                              const QString& description, const QByteArray& key, int timeoutMs);
 
 // ProductOrder/ProcessPayment of a Klarna Checkout order (klarnaprocessing.cpp), on the
-// route's connection as the ticket's user. Throws EApiHttpError 404 for an unknown order.
+// route's connection as the ticket's user. An unknown order is not successful.
 struct TKlarnaProcessResult {
     bool Success = false;
     QString ErrorMessage;

@@ -1,7 +1,8 @@
-// Order routes. The order module's tables hold orders, lines and delivered quantities, but
-// not yet order statuses, payments or returns: routes that would write those answer
+// Order routes. The order module's tables hold orders, lines, delivered quantities and
+// payments, but not yet order statuses or returns: routes that would write those answer
 // without doing it (no content, false, or Success false), and the query routes, whose request
-// fields are not defined yet, find nothing. See the REST API service section of README.md.
+// fields are not defined yet, find nothing. ProcessPayment captures a Klarna Checkout order's
+// delivered amount (klarnaprocessing.cpp). See the REST API service section of README.md.
 #include "apihandlers.h"
 #include "paymentroutes.h"
 
