@@ -718,13 +718,14 @@ QString PaymentUser(const QString& connection, const QByteArray& authorization, 
     const QString user = QString::fromUtf8(decoded.left(colon));
     const QByteArray given = Sha256(decoded.mid(colon + 1));
 
-    // Both candidates are always compared, so the time taken tells nothing of which (if
-    // either) knows the user.
+    // The user of the settings is compared first and needs no database. The comparisons are
+    // of digests, in constant time, so the time taken tells nothing of how much of a name or
+    // password was right; an unknown name is compared with a digest of nothing.
     static const QByteArray kNone = Sha256("\x01 ingen bruker");
-    const bool settingsUser = !settings.UserName.isEmpty() &&
-                              SameDigest(Sha256(user.toUtf8()), Sha256(settings.UserName.toUtf8())) &&
-                              !settings.PasswordDigest.isEmpty();
-    const bool settingsMatch = SameDigest(given, settingsUser ? settings.PasswordDigest : kNone) && settingsUser;
+    const bool settingsUser = !settings.UserName.isEmpty() && !settings.PasswordDigest.isEmpty() &&
+                              SameDigest(Sha256(user.toUtf8()), Sha256(settings.UserName.toUtf8()));
+    if (SameDigest(given, settingsUser ? settings.PasswordDigest : kNone) && settingsUser)
+        return user;
 
     QByteArray stored;
     {
@@ -736,7 +737,7 @@ QString PaymentUser(const QString& connection, const QByteArray& authorization, 
         tx.Commit();
     }
     const bool instanceMatch = SameDigest(given, stored.isEmpty() ? kNone : stored) && !stored.isEmpty();
-    return settingsMatch || instanceMatch ? user : QString();
+    return instanceMatch ? user : QString();
 }
 
 TApiAnswer AnswerPaymentRoute(const QString& connection, const TApiHttpRequest& request,
