@@ -82,7 +82,12 @@ TProviderReply Send(const QString& provider, const TPaymentProviderAccess& acces
         else
             reply = http.Post(url.toString(QUrl::FullyEncoded), body ? *body : QByteArray());
     } catch (const std::exception& e) {
-        throw EProviderUnknown(QStringLiteral("Fikk ikke svar fra %1: %2").arg(provider, ExceptionMessage(e)));
+        // The transport's own text (English) goes to the log only; the URL holds no key.
+        Logger().LogError(QStringLiteral("Ostrel.Api fikk ikke svar fra {Provider} på {Path}: {Message}"),
+                          {provider, path.left(200), ExceptionMessage(e)});
+        throw EProviderUnknown(QStringLiteral("Fikk ikke svar fra %1: forbindelsen feilet eller svaret kom ikke innen %2 sekunder")
+                                   .arg(provider)
+                                   .arg(timeoutMs / 1000.0, 0, 'f', timeoutMs % 1000 ? 1 : 0));
     }
     http.SetAuthorization(QByteArray());
     if (reply.Status >= 500)

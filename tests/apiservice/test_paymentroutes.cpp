@@ -13,6 +13,7 @@
 #include "trinnel/paymentmodels/paymentrules.h"
 #include "trinnel/paymentmodels/vippsmodels.h"
 #include "../fakes/fakepaymentproviders.h"
+#include "../support/loglines.h"
 #include "../support/testdatabase.h"
 #include "../support/tlsfixture.h"
 #include "servicelogin.h"
@@ -334,6 +335,32 @@ TEST_F(PaymentRoutesTest, AnUnknownOutcomeIsNotStoredAndTheProvidersOwnKeyHoldsT
     EXPECT_EQ(ostrel::payment::DeserializeAnswer<TapiVippsCaptureResponseDTO>(retried.Body)->GetStatusCode(), 200);
     EXPECT_EQ(vipps->Actions(), actions + 1);
     EXPECT_EQ(vipps->PaymentOf(QStringLiteral("2002")).Captured, 10000);
+}
+
+// A provider that answers too late or not at all: 502 with a Norwegian reason, nothing kept
+// under the key, and no password, key or credential in the log.
+TEST_F(PaymentRoutesTest, AProviderThatDoesNotAnswerInTimeGets502AndNoSecretIsLogged)
+{
+    auto sink = std::make_shared<TLinesSink>();
+    Logger().AddSink(sink);
+    nets->AddPayment(QStringLiteral("nets-sen"), 5000);
+    nets->SetDelayMs(3500); // beyond the service's 3 s
+    const QByteArray key = NewKey();
+    const QString route = QStringLiteral("netseasy/v1/chargepayment?paymentId=nets-sen&");
+    const TapiHttpReply late = Call("POST", route, R"({"amount":5000})", key);
+    EXPECT_EQ(late.Status, 502);
+    EXPECT_EQ(QString::fromUtf8(late.Body),
+              QStringLiteral("Fikk ikke svar fra Nets Easy: forbindelsen feilet eller svaret kom ikke innen 3 sekunder"));
+    nets->SetDelayMs(0);
+    // The charge was made; sent again with its key, Nets Easy (which keeps no key) is asked again
+    // and refuses what is no longer reserved: no second charge.
+    EXPECT_EQ(Call("POST", route, R"({"amount":5000})", key).Body, R"({"statusCode":400,"error":"amount: Amount exceeds the reserved amount"})");
+    EXPECT_EQ(nets->PaymentOf(QStringLiteral("nets-sen")).Captured, 5000);
+    Logger().ClearSinks();
+    const QString lines = sink->Lines().join(QLatin1Char('\n'));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Nets Easy"))) << lines.toStdString();
+    for (const QByteArray& secret : {Fake::kSecret, Fake::kSubscriptionKey, kPassword, Basic(kUser, kPassword)})
+        EXPECT_FALSE(lines.contains(QString::fromLatin1(secret))) << secret.constData();
 }
 
 TEST_F(PaymentRoutesTest, WrongCredentialsAreRefusedBeforeAnyProviderCall)
