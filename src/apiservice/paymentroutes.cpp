@@ -463,17 +463,21 @@ TProviderReply KlarnaSend(const TPaymentRouteSettings& settings, const QByteArra
                 KlarnaAuthorization(settings.Klarna), headers, settings.ProviderTimeoutMs);
 }
 
+// What a Klarna answer carries as "result": nothing, an order of order management (its
+// status text becomes the enumeration's position) or a Checkout order (its status stays text).
+enum class TKlarnaResult { None, Order, CheckoutOrder };
+
 TApiAnswer KlarnaCall(const TPaymentRouteSettings& settings, const QByteArray& verb, const QString& path,
-                      const QJsonObject* body, const QByteArray& key, bool order = false)
+                      const QJsonObject* body, const QByteArray& key, TKlarnaResult kind = TKlarnaResult::None)
 {
     const TProviderReply reply = KlarnaSend(settings, verb, path, body, key);
     const int status = EnvelopeStatus(reply.Status);
     if (status != 200)
         return Json(Envelope(status, {{"error", KlarnaError(reply.Body, reply.Status)}}));
-    if (!order)
+    if (kind == TKlarnaResult::None)
         return Json(Envelope(200, {}));
     QJsonObject result = ParsedObject(reply.Body);
-    if (result.value(QStringLiteral("status")).isString())
+    if (kind == TKlarnaResult::Order && result.value(QStringLiteral("status")).isString())
         result.insert(QStringLiteral("status"), KlarnaStatusPosition(result.value(QStringLiteral("status")).toString()));
     return Json(Envelope(200, {{"result", result}}));
 }
@@ -606,10 +610,10 @@ const std::map<QString, TPaymentRoute>& Routes()
         // Klarna
         r[QStringLiteral("klarna/v3/createorder")] = {"POST", [key](const TRouteCall& c) {
             const QJsonObject body = BodyObject(c.Request);
-            return KlarnaCall(c.Settings, "POST", QStringLiteral("checkout/v3/orders"), &body, key(c), true);
+            return KlarnaCall(c.Settings, "POST", QStringLiteral("checkout/v3/orders"), &body, key(c), TKlarnaResult::CheckoutOrder);
         }};
         r[QStringLiteral("klarna/v3/getorder")] = {"GET", [](const TRouteCall& c) {
-            return KlarnaCall(c.Settings, "GET", KlarnaOrderPath(Required(c.Values, "orderId")), nullptr, {}, true);
+            return KlarnaCall(c.Settings, "GET", KlarnaOrderPath(Required(c.Values, "orderId")), nullptr, {}, TKlarnaResult::Order);
         }};
         r[QStringLiteral("klarna/v3/capture")] = {"POST", [key](const TRouteCall& c) {
             const QJsonObject body = KlarnaAmountBody(c.Values, "captured_amount");

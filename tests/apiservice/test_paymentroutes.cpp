@@ -284,6 +284,63 @@ TEST_F(PaymentRoutesTest, KlarnaRoutesMapTheOrderStatusAndTheProvidersErrors)
     EXPECT_EQ(klarna->PaymentOf(QStringLiteral("k-1")).Log, log);
 }
 
+// The routes the wrappers do not use, the callback, a wrong verb and an unknown route: what the
+// provider gets and what the route answers (the start of it where the provider makes an id).
+TEST_F(PaymentRoutesTest, TheOtherRoutesReachTheirProviderCalls)
+{
+    nets->AddPayment(QStringLiteral("nets-ref"), 10000);
+    klarna->AddPayment(QStringLiteral("k-lines"), 1000);
+    const struct {
+        Fake* provider; // nullptr: no provider call
+        QByteArray method;
+        QString route;
+        QByteArray body;
+        QByteArray sentMethod;
+        QString sentPath;
+        QByteArray answer;
+        bool whole; // the answer is exactly this, or starts with it
+    } cases[] = {
+        {vipps, "POST", QStringLiteral("vipps/v2/initiatepayment?phoneNumber=4791234567&orderId=3003&amount=50000&transactionText=Nettordre&"),
+         {}, "POST", QStringLiteral("/ecomm/v2/payments"),
+         R"({"statusCode":200,"response":{"orderId":"3003","url":"https://vipps.example/3003"}})", true},
+        {nullptr, "POST", QStringLiteral("vipps/v2/payments/3003?"), R"({"status":"RESERVED"})", {}, {}, "{}", true},
+        {nets, "POST", QStringLiteral("netseasy/v1/createpayment?"), R"({"order":{"amount":10000,"currency":"NOK","reference":"4004","items":[]}})",
+         "POST", QStringLiteral("/v1/payments"), R"({"statusCode":200,"paymentId":"p)", false},
+        {nets, "POST", QStringLiteral("netseasy/v1/updatepaymentreference?paymentId=nets-ref&"), R"({"reference":"4004"})", "PUT",
+         QStringLiteral("/v1/payments/nets-ref/referenceinformation"), R"({"statusCode":200})", true},
+        {nets, "POST", QStringLiteral("netseasy/v1/updateorderlines?paymentId=nets-ref&"), R"({"amount":100,"items":[]})", "PUT",
+         QStringLiteral("/v1/payments/nets-ref/orderitems"), R"({"statusCode":200})", true},
+        {klarna, "POST", QStringLiteral("klarna/v3/createorder?"), R"({"purchase_country":"NO","order_amount":10000})", "POST",
+         QStringLiteral("/checkout/v3/orders"), R"({"statusCode":200,"result":{"html_snippet":"<div id=\"kco\"></div>","order_amount":10000,"order_id":"kco-)", false},
+        {klarna, "POST", QStringLiteral("klarna/v3/capturewithorderlines?"), R"({"order_id":"k-lines","captured_amount":600,"order_lines":[]})",
+         "POST", QStringLiteral("/ordermanagement/v1/orders/k-lines/captures"), R"({"statusCode":200})", true},
+        {klarna, "POST", QStringLiteral("klarna/v3/refundwithorderlines?"), R"({"order_id":"k-lines","refunded_amount":100})", "POST",
+         QStringLiteral("/ordermanagement/v1/orders/k-lines/refunds"), R"({"statusCode":200})", true},
+        {nullptr, "GET", QStringLiteral("vipps/v2/capturepayment?orderId=3003&amount=1&"), {}, {}, {}, "Ruten tar ikke imot denne metoden", true},
+        {nullptr, "GET", QStringLiteral("klarna/v3/finnesikke?"), {}, {}, {}, "Finner ikke ruten klarna/v3/finnesikke", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.route.toStdString());
+        const qsizetype before[3] = {vipps->Requests().size(), nets->Requests().size(), klarna->Requests().size()};
+        const TapiHttpReply reply = Call(c.method, c.route, c.body, NewKey());
+        if (c.whole)
+            EXPECT_EQ(reply.Body, c.answer);
+        else
+            EXPECT_TRUE(reply.Body.startsWith(c.answer)) << reply.Body.constData();
+        if (!c.provider) {
+            EXPECT_EQ(vipps->Requests().size() + nets->Requests().size() + klarna->Requests().size(), before[0] + before[1] + before[2]);
+            continue;
+        }
+        const auto& sent = c.provider->Requests().last();
+        EXPECT_EQ(sent.method, c.sentMethod);
+        EXPECT_EQ(sent.path, c.sentPath);
+        EXPECT_FALSE(Json(sent.body).contains(QStringLiteral("order_id"))) << "the order goes in the path";
+    }
+    EXPECT_EQ(Json(vipps->Requests().last().body).value(QStringLiteral("customerInfo")).toObject().value(QStringLiteral("mobileNumber")).toString(),
+              QStringLiteral("4791234567"));
+    EXPECT_EQ(klarna->PaymentOf(QStringLiteral("k-lines")).Log, (QStringList{QStringLiteral("CAPTURE 600"), QStringLiteral("REFUND 100")}));
+}
+
 TEST_F(PaymentRoutesTest, OneKeySentTwiceReachesTheProviderOnce)
 {
     nets->AddPayment(QStringLiteral("nets-once"), 20000);

@@ -286,6 +286,16 @@ Response TFakePaymentProvider::Klarna(const TFakeHttpServer::Request& request)
         return JsonAnswer(401, QJsonObject{{QStringLiteral("error_code"), QStringLiteral("UNAUTHORIZED")},
                                            {QStringLiteral("error_messages"), QJsonArray{QStringLiteral("Wrong credentials")}}});
     const QStringList parts = request.path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (request.path == QStringLiteral("/checkout/v3/orders") && request.method == "POST") {
+        const QJsonObject body = Body(request);
+        QMutexLocker lock(&FMutex);
+        const QString id = QStringLiteral("kco-%1").arg(FNextId++);
+        FPayments[id] = Payment{.Reserved = body.value(QStringLiteral("order_amount")).toInteger()};
+        return JsonAnswer(201, QJsonObject{{QStringLiteral("order_id"), id},
+                                           {QStringLiteral("status"), QStringLiteral("checkout_incomplete")},
+                                           {QStringLiteral("order_amount"), body.value(QStringLiteral("order_amount"))},
+                                           {QStringLiteral("html_snippet"), QStringLiteral("<div id=\"kco\"></div>")}});
+    }
     if (parts.size() < 4 || parts[0] != QStringLiteral("ordermanagement") || parts[2] != QStringLiteral("orders"))
         return Empty(404);
     const QString orderId = parts[3];

@@ -1,9 +1,9 @@
 // Loopback stand-ins (HTTPS on 127.0.0.1) of the payment providers' public APIs as ostrel-api
 // calls them: Vipps eCom v2 (access token, capture, refund, cancel, details, initiate), the
 // Nets Easy payment API v1 (charge, refund, cancel, get, create, reference, order items) and
-// Klarna order management v1 (order, captures, refunds, release, cancel). Each keeps the state
-// of its payments (reserved, captured, refunded, cancelled, log) and checks the keys it was
-// given. Vipps keeps its answers by X-Request-Id and Klarna by Klarna-Idempotency-Key, as the
+// Klarna order management v1 (order, captures, refunds, release, cancel) and Checkout v3
+// (create order). Each keeps the state of its payments (reserved, captured, refunded,
+// cancelled, log) and checks the keys it was given. Vipps keeps its answers by X-Request-Id and Klarna by Klarna-Idempotency-Key, as the
 // real services do: a repeated id gets the first answer without acting again.
 //
 // Switches: Refuse (every acting call is refused with the provider's error and nothing is
