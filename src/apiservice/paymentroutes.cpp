@@ -15,6 +15,7 @@
 #include <QJsonObject>
 #include <QMutex>
 #include <QUrl>
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -197,12 +198,26 @@ struct TVippsToken {
     QDateTime Expires;
 };
 
+QMutex gVippsTokenLock;
+std::map<QString, TVippsToken> gVippsTokens;
+
+QString VippsTokenId(const TPaymentProviderAccess& vipps)
+{
+    return vipps.EndPoint + QLatin1Char('\x1f') + vipps.ClientId;
+}
+
+void ForgetVippsToken(const TPaymentProviderAccess& vipps)
+{
+    QMutexLocker locked(&gVippsTokenLock);
+    gVippsTokens.erase(VippsTokenId(vipps));
+}
+
 // The access token of the Vipps keys, kept until shortly before it runs out.
 QByteArray VippsToken(const TPaymentProviderAccess& vipps, int timeoutMs, TProviderReply* refusal)
 {
-    static QMutex lock;
-    static std::map<QString, TVippsToken> tokens;
-    const QString id = vipps.EndPoint + QLatin1Char('\x1f') + vipps.ClientId;
+    QMutex& lock = gVippsTokenLock;
+    std::map<QString, TVippsToken>& tokens = gVippsTokens;
+    const QString id = VippsTokenId(vipps);
     {
         QMutexLocker locked(&lock);
         const auto it = tokens.find(id);
@@ -298,6 +313,8 @@ TApiAnswer VippsCall(const TPaymentRouteSettings& settings, const QByteArray& ve
         reply = Send(kVipps, vipps, verb, path, body ? &text : nullptr, "Bearer " + token, headers,
                      settings.ProviderTimeoutMs);
     }
+    if (reply.Status == 401 && !token.isEmpty())
+        ForgetVippsToken(vipps); // taken back by Vipps before its time: the next call gets a new one
     const int status = EnvelopeStatus(reply.Status);
     if (status != 200)
         return Json(Envelope(status, {{"error", VippsErrors(reply.Body, reply.Status)}}));
@@ -756,8 +773,9 @@ TApiAnswer AnswerPaymentRoute(const QString& connection, const TApiHttpRequest& 
     try {
         if (key.isEmpty() || request.Method == "GET")
             return Route(request, values, settings);
-        if (key.size() > 200)
-            return TApiAnswer::Text(400, QStringLiteral("Idempotency-Key er for lang"));
+        // The key is handed on in the providers' headers: visible ASCII only.
+        if (key.size() > 200 || std::any_of(key.begin(), key.end(), [](char c) { return c < 0x21 || c > 0x7e; }))
+            return TApiAnswer::Text(400, QStringLiteral("Ugyldig Idempotency-Key (høyst 200 synlige ASCII-tegn)"));
         const QByteArray digest =
             Sha256(request.Method + '\n' + request.Path.toLower().toUtf8() + '\n' + request.Query.toUtf8() + '\n' + request.Body);
         TScopedTransaction tx(connection);

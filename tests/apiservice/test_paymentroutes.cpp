@@ -357,6 +357,9 @@ TEST_F(PaymentRoutesTest, OneKeySentTwiceReachesTheProviderOnce)
     const TapiHttpReply other = Call("POST", route, R"({"amount":8000})", key);
     EXPECT_EQ(other.Status, 422);
     EXPECT_EQ(QString::fromUtf8(other.Body), QStringLiteral("Idempotency-Key er allerede brukt for en annen forespørsel"));
+    // A key the providers' headers could not carry as it is, or a very long one, is refused.
+    for (const QByteArray& bad : {QByteArray("to ord"), QByteArray(201, 'k')})
+        EXPECT_EQ(Call("POST", route, R"({"amount":1})", bad).Status, 400) << bad.constData();
     EXPECT_EQ(nets->Actions(), actions + 1);
 }
 
