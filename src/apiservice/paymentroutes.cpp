@@ -6,6 +6,7 @@
 #include "core/dataset.h"
 #include "core/exception.h"
 #include "core/logging.h"
+#include "core/pgquery.h"
 #include "core/transaction.h"
 
 #include <QCryptographicHash>
@@ -14,6 +15,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMutex>
+#include <QSqlDatabase>
 #include <QUrl>
 #include <algorithm>
 #include <functional>
@@ -778,21 +780,18 @@ TApiAnswer AnswerPaymentRoute(const QString& connection, const TApiHttpRequest& 
             return TApiAnswer::Text(400, QStringLiteral("Ugyldig Idempotency-Key (høyst 200 synlige ASCII-tegn)"));
         const QByteArray digest =
             Sha256(request.Method + '\n' + request.Path.toLower().toUtf8() + '\n' + request.Query.toUtf8() + '\n' + request.Body);
+        // Each statement in one round trip on the connection's own handle.
+        const QSqlDatabase db = QSqlDatabase::database(connection, false);
         TScopedTransaction tx(connection);
-        TDataSet::Exec(connection, QStringLiteral("select set_config('role', 'r_OstrelApiService', true)"));
+        ostrel::db::Execute(db, QStringLiteral("select set_config('role', 'r_OstrelApiService', true)"));
+        const ostrel::db::TPgResult taken =
+            ostrel::db::Execute(db, QStringLiteral("select Status, Svar, AnnenForesporsel from dbo.TaBetalingRuteNokkel($1, $2, $3)"),
+                                {QString::fromLatin1(key), request.Path.toLower(), digest});
         std::optional<TApiAnswer> stored;
-        ForEachRow(connection,
-                   QStringLiteral("select Status, Svar, AnnenForesporsel from dbo.TaBetalingRuteNokkel(:Nokkel, :Rute, :Foresporsel)"),
-                   {{QStringLiteral("Nokkel"), QString::fromLatin1(key)},
-                    {QStringLiteral("Rute"), request.Path.toLower()},
-                    {QStringLiteral("Foresporsel"), digest}},
-                   [&stored](const TDataSet& q) {
-                       if (q.FieldByName(QStringLiteral("AnnenForesporsel"))->AsBoolean())
-                           stored = TApiAnswer::Text(422, QStringLiteral("Idempotency-Key er allerede brukt for en annen forespørsel"));
-                       else if (!q.FieldByName(QStringLiteral("Status"))->IsNull())
-                           stored = StoredAnswer(q.FieldByName(QStringLiteral("Status"))->AsInteger(),
-                                                 q.FieldByName(QStringLiteral("Svar"))->Value().toByteArray());
-                   });
+        if (taken.RowCount() == 1 && taken.Value(0, 2).toBool())
+            stored = TApiAnswer::Text(422, QStringLiteral("Idempotency-Key er allerede brukt for en annen forespørsel"));
+        else if (taken.RowCount() == 1 && !taken.IsNull(0, 0))
+            stored = StoredAnswer(taken.Value(0, 0).toInt(), taken.Value(0, 1).toByteArray());
         if (stored)
             return *stored;
         // The provider's answer, stored with the key before it goes out; a refusal of ours
@@ -803,10 +802,8 @@ TApiAnswer AnswerPaymentRoute(const QString& connection, const TApiHttpRequest& 
         } catch (const EApiHttpError& e) {
             answer = TApiAnswer::Text(e.Status(), e.Message());
         }
-        TDataSet::SelectValue(connection, QStringLiteral("select dbo.LagreBetalingRuteSvar(:Nokkel, :Status, :Svar)"),
-                              {{QStringLiteral("Nokkel"), QString::fromLatin1(key)},
-                               {QStringLiteral("Status"), answer.Status},
-                               {QStringLiteral("Svar"), answer.Body}});
+        ostrel::db::Execute(db, QStringLiteral("select dbo.LagreBetalingRuteSvar($1, $2, $3)"),
+                            {QString::fromLatin1(key), answer.Status, answer.Body});
         tx.Commit();
         return answer;
     } catch (const EProviderUnknown& e) {
