@@ -535,7 +535,6 @@ struct TRouteCall {
     const TApiHttpRequest& Request;
     const QHash<QString, QString>& Values;
     const TPaymentRouteSettings& Settings;
-    QString PathValue; // the {orderId} of the callback route
 };
 
 struct TPaymentRoute {
@@ -694,7 +693,7 @@ TApiAnswer Route(const TApiHttpRequest& request, const QHash<QString, QString>& 
         answer.Headers.append({"Allow", it->second.Method});
         return answer;
     }
-    return it->second.Answer(TRouteCall{request, values, settings, QString()});
+    return it->second.Answer(TRouteCall{request, values, settings});
 }
 
 bool SameDigest(const QByteArray& a, const QByteArray& b)
