@@ -6,8 +6,7 @@
 //      else is looked at;
 //   2. the login ticket (the payment routes: the Basic credentials) is checked (CheckTicket,
 //      on a worker thread) while the body waits unread in the network; a request without a
-//      valid ticket is answered (401) and the
-//      connection closed without reading its body;
+//      valid ticket is answered (401) and the connection closed without reading its body;
 //   3. the body (Content-Length bytes; chunked bodies are refused with 411), then the route
 //      (Route, on a worker thread), and the answer.
 //
