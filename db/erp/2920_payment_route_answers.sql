@@ -3,18 +3,21 @@
 -- provider is not asked twice; and the payment users of the routes among the provider
 -- instances. Only the service's role reaches them, through the functions below.
 
+-- A key is unique per route: one operation of Trinnel's (one key) may call two routes, such as
+-- a capture and the release of the rest.
 CREATE TABLE BetalingRuteSvar (
-  Brs_Nokkel text PRIMARY KEY CHECK (length(Brs_Nokkel) BETWEEN 1 AND 200),
+  Brs_Nokkel text NOT NULL CHECK (length(Brs_Nokkel) BETWEEN 1 AND 200),
   Brs_Rute text NOT NULL,
   Brs_Foresporsel bytea NOT NULL, -- SHA-256 of method, route, query and body
   Brs_Status integer,             -- the HTTP status of the stored answer; null while it is being made
   Brs_Svar bytea,
   Brs_Opprettet timestamp NOT NULL DEFAULT localtimestamp,
-  Brs_Besvart timestamp
+  Brs_Besvart timestamp,
+  PRIMARY KEY (Brs_Nokkel, Brs_Rute)
 );
 
--- Takes the key for a request. The first caller gets a row without status and makes the
--- answer in the same transaction; a second caller with the same key waits here until the
+-- Takes the key for a request of a route. The first caller gets a row without status and makes
+-- the answer in the same transaction; a second caller with the same key waits here until the
 -- first has committed (or rolled back, and then takes the key itself) and gets the stored
 -- answer. A key used for another request comes back with AnnenForesporsel set.
 CREATE FUNCTION dbo.TaBetalingRuteNokkel(p_Nokkel text, p_Rute text, p_Foresporsel bytea)
@@ -23,22 +26,22 @@ LANGUAGE plpgsql SECURITY DEFINER SET search_path = dbo, public, pg_temp AS $$
 BEGIN
   INSERT INTO BetalingRuteSvar (Brs_Nokkel, Brs_Rute, Brs_Foresporsel)
   VALUES (p_Nokkel, p_Rute, p_Foresporsel)
-  ON CONFLICT (Brs_Nokkel) DO NOTHING;
+  ON CONFLICT (Brs_Nokkel, Brs_Rute) DO NOTHING;
   IF FOUND THEN
     RETURN QUERY SELECT NULL::integer, NULL::bytea, false;
     RETURN;
   END IF;
   RETURN QUERY SELECT s.Brs_Status, s.Brs_Svar, s.Brs_Foresporsel IS DISTINCT FROM p_Foresporsel
-                 FROM BetalingRuteSvar s WHERE s.Brs_Nokkel = p_Nokkel;
+                 FROM BetalingRuteSvar s WHERE s.Brs_Nokkel = p_Nokkel AND s.Brs_Rute = p_Rute;
 END
 $$;
 
 -- Stores the answer of a key taken in this transaction.
-CREATE FUNCTION dbo.LagreBetalingRuteSvar(p_Nokkel text, p_Status integer, p_Svar bytea) RETURNS void
+CREATE FUNCTION dbo.LagreBetalingRuteSvar(p_Nokkel text, p_Rute text, p_Status integer, p_Svar bytea) RETURNS void
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = dbo, public, pg_temp AS $$
 BEGIN
   UPDATE BetalingRuteSvar s SET Brs_Status = p_Status, Brs_Svar = p_Svar, Brs_Besvart = localtimestamp
-   WHERE s.Brs_Nokkel = p_Nokkel AND s.Brs_Status IS NULL;
+   WHERE s.Brs_Nokkel = p_Nokkel AND s.Brs_Rute = p_Rute AND s.Brs_Status IS NULL;
   IF NOT FOUND THEN
     RAISE EXCEPTION USING ERRCODE = 'P0001', MESSAGE = 'Svaret for denne Idempotency-Key er allerede lagret';
   END IF;
@@ -61,5 +64,5 @@ $$;
 INSERT INTO dbo.DbRettighet (Dbr_Objekt, Dbr_Rolle, Dbr_Rettigheter) VALUES
   ('BetalingRuteSvar', 'r_OstrelAdministrator', '{}'),
   ('TaBetalingRuteNokkel(text,text,bytea)', 'r_OstrelApiService', '{EXECUTE}'),
-  ('LagreBetalingRuteSvar(text,integer,bytea)', 'r_OstrelApiService', '{EXECUTE}'),
+  ('LagreBetalingRuteSvar(text,text,integer,bytea)', 'r_OstrelApiService', '{EXECUTE}'),
   ('BetalingBrukerPassordDigest(text)', 'r_OstrelApiService', '{EXECUTE}');

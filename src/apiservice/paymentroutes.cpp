@@ -17,6 +17,7 @@
 #include <QMutex>
 #include <QSqlDatabase>
 #include <QUrl>
+#include <QUuid>
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -537,6 +538,18 @@ struct TRouteCall {
     const TPaymentRouteSettings& Settings;
 };
 
+// The key a provider gets for a request: one of its own for each route, made from the caller's
+// key (a UUID of version 5), so that one key of the caller's on two routes (a capture, then
+// the release of the rest) is not taken by the provider for the same request, and the same
+// request sent again carries the same key.
+QByteArray ProviderKey(const QByteArray& key, const QString& route)
+{
+    if (key.isEmpty())
+        return {};
+    static const QUuid kNamespace(QStringLiteral("{6f1d2c9a-3e4b-5a7c-8d9e-0f1a2b3c4d5e}"));
+    return QUuid::createUuidV5(kNamespace, key + '\n' + route.toLower().toUtf8()).toString(QUuid::WithoutBraces).toLatin1();
+}
+
 struct TPaymentRoute {
     QByteArray Method;
     std::function<TApiAnswer(const TRouteCall&)> Answer;
@@ -546,7 +559,7 @@ const std::map<QString, TPaymentRoute>& Routes()
 {
     static const std::map<QString, TPaymentRoute> routes = [] {
         std::map<QString, TPaymentRoute> r;
-        const auto key = [](const TRouteCall& c) { return c.Request.IdempotencyKey; };
+        const auto key = [](const TRouteCall& c) { return ProviderKey(c.Request.IdempotencyKey, c.Request.Path); };
         // Vipps
         r[QStringLiteral("vipps/v2/initiatepayment")] = {"POST", [key](const TRouteCall& c) {
             const TPaymentProviderAccess& vipps = c.Settings.Vipps;
@@ -801,8 +814,8 @@ TApiAnswer AnswerPaymentRoute(const QString& connection, const TApiHttpRequest& 
         } catch (const EApiHttpError& e) {
             answer = TApiAnswer::Text(e.Status(), e.Message());
         }
-        ostrel::db::Execute(db, QStringLiteral("select dbo.LagreBetalingRuteSvar($1, $2, $3)"),
-                            {QString::fromLatin1(key), answer.Status, answer.Body});
+        ostrel::db::Execute(db, QStringLiteral("select dbo.LagreBetalingRuteSvar($1, $2, $3, $4)"),
+                            {QString::fromLatin1(key), request.Path.toLower(), answer.Status, answer.Body});
         tx.Commit();
         return answer;
     } catch (const EProviderUnknown& e) {

@@ -9,10 +9,11 @@
 // The routes take HTTP Basic credentials in place of the login ticket: the payment user of
 // "ostrel-api.ini" or a provider instance (BetalingstilbyderForekomst with its password),
 // compared as SHA-256 digests in constant time. A request with an "Idempotency-Key" header
-// is answered once: the answer is stored under the key (dbo.TaBetalingRuteNokkel), a request
-// with the same key gets the stored answer without a provider call, and one that comes while
-// the first is under way waits for its answer. Vipps gets the key as "X-Request-Id" and Klarna
-// as "Klarna-Idempotency-Key".
+// is answered once: the answer is stored under the key and the route (dbo.TaBetalingRuteNokkel),
+// a request of the route with the same key gets the stored answer without a provider call,
+// and one that comes while the first is under way waits for its answer. Vipps ("X-Request-Id")
+// and Klarna ("Klarna-Idempotency-Key") get a key of the route's own made from it (a UUID of
+// version 5), the same each time the request is sent.
 #pragma once
 
 #include "apihttphead.h"

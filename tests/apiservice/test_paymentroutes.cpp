@@ -174,7 +174,7 @@ TEST_F(PaymentRoutesTest, VippsRoutesSendTheTransactionAndAnswerTheEnvelope)
     const auto& sent = requests.last();
     EXPECT_EQ(sent.method, "POST");
     EXPECT_EQ(sent.path, QStringLiteral("/ecomm/v2/payments/1001/capture"));
-    EXPECT_EQ(HeaderOf(sent, "X-Request-Id"), key);
+    EXPECT_EQ(QUuid::fromString(QString::fromLatin1(HeaderOf(sent, "X-Request-Id"))).version(), QUuid::Sha1);
     EXPECT_EQ(Json(sent.body),
               Json(R"({"merchantInfo":{"merchantSerialNumber":"123456"},"transaction":{"amount":24950,"transactionText":"Ordre 12 retur & bytte"}})"));
 
@@ -210,7 +210,7 @@ TEST_F(PaymentRoutesTest, NetsEasyRoutesCarryTheOrderLinesUnderTheProvidersNames
     ASSERT_EQ(charge.Status, 200);
     const QString chargeId = nets->PaymentOf(QStringLiteral("nets-1")).ChargeIds.value(0);
     EXPECT_EQ(charge.Body, "{\"statusCode\":200,\"chargeId\":\"" + chargeId.toUtf8() + "\"}");
-    const auto& sent = nets->Requests().last();
+    const auto sent = nets->Requests().last();
     EXPECT_EQ(sent.path, QStringLiteral("/v1/payments/nets-1/charges"));
     EXPECT_EQ(HeaderOf(sent, "Authorization"), Fake::kSecret);
     const QJsonObject line = Json(sent.body).value(QStringLiteral("orderItems")).toArray().first().toObject();
@@ -259,9 +259,9 @@ TEST_F(PaymentRoutesTest, KlarnaRoutesMapTheOrderStatusAndTheProvidersErrors)
     const QByteArray key = NewKey();
     EXPECT_EQ(Call("POST", QStringLiteral("klarna/v3/capture?orderId=k-1&amount=20000&transactionText=Trukket&internalReference=&"), {}, key).Body,
               R"({"statusCode":200})");
-    const auto& sent = klarna->Requests().last();
+    const auto sent = klarna->Requests().last();
     EXPECT_EQ(sent.path, QStringLiteral("/ordermanagement/v1/orders/k-1/captures"));
-    EXPECT_EQ(HeaderOf(sent, "Klarna-Idempotency-Key"), key);
+    EXPECT_EQ(QUuid::fromString(QString::fromLatin1(HeaderOf(sent, "Klarna-Idempotency-Key"))).version(), QUuid::Sha1);
     EXPECT_EQ(Json(sent.body), Json(R"({"captured_amount":20000,"description":"Trukket"})"));
     const auto partly = order(QStringLiteral("k-1"))->GetResult();
     EXPECT_EQ(partly->GetStatus(), TapiKlarnaOrderStatusDTO_PART_CAPTURED);
@@ -271,9 +271,13 @@ TEST_F(PaymentRoutesTest, KlarnaRoutesMapTheOrderStatusAndTheProvidersErrors)
               R"({"statusCode":403,"error":"CAPTURE_NOT_ALLOWED, Captured amount is higher than the remaining authorized amount."})");
     EXPECT_EQ(Call("PUT", QStringLiteral("klarna/v3/cancelorder?orderId=k-1&"), {}, NewKey()).Body,
               R"({"statusCode":403,"error":"CANCEL_NOT_ALLOWED, Cancel is not allowed."})");
-    EXPECT_EQ(Call("PUT", QStringLiteral("klarna/v3/releaseremainingauthorization?orderId=k-1&"), {}, NewKey()).Body,
+    // The capture's key on the release: Klarna gets a key of the release's own, so it releases
+    // rather than answering the capture again.
+    EXPECT_EQ(Call("PUT", QStringLiteral("klarna/v3/releaseremainingauthorization?orderId=k-1&"), {}, key).Body,
               R"({"statusCode":200})");
     EXPECT_EQ(klarna->Requests().last().path, QStringLiteral("/ordermanagement/v1/orders/k-1/release-remaining-authorization"));
+    EXPECT_NE(HeaderOf(klarna->Requests().last(), "Klarna-Idempotency-Key"), HeaderOf(sent, "Klarna-Idempotency-Key"));
+    EXPECT_TRUE(klarna->PaymentOf(QStringLiteral("k-1")).Released);
     EXPECT_EQ(order(QStringLiteral("k-1"))->GetResult()->GetRemaining_authorized_amount().GetValueOrDefault(), 0);
     EXPECT_EQ(order(QStringLiteral("finnes-ikke"))->GetStatusCode(), 404);
     // An id cannot reach another path of the provider.
@@ -331,7 +335,7 @@ TEST_F(PaymentRoutesTest, TheOtherRoutesReachTheirProviderCalls)
             EXPECT_EQ(vipps->Requests().size() + nets->Requests().size() + klarna->Requests().size(), before[0] + before[1] + before[2]);
             continue;
         }
-        const auto& sent = c.provider->Requests().last();
+        const auto sent = c.provider->Requests().last();
         EXPECT_EQ(sent.method, c.sentMethod);
         EXPECT_EQ(sent.path, c.sentPath);
         EXPECT_FALSE(Json(sent.body).contains(QStringLiteral("order_id"))) << "the order goes in the path";
@@ -357,10 +361,15 @@ TEST_F(PaymentRoutesTest, OneKeySentTwiceReachesTheProviderOnce)
     const TapiHttpReply other = Call("POST", route, R"({"amount":8000})", key);
     EXPECT_EQ(other.Status, 422);
     EXPECT_EQ(QString::fromUtf8(other.Body), QStringLiteral("Idempotency-Key er allerede brukt for en annen forespørsel"));
+    // One operation's key on another route (a capture, then the cancellation of the rest) is
+    // that route's own.
+    EXPECT_EQ(Call("POST", QStringLiteral("netseasy/v1/cancelpayment?paymentId=nets-once&"), R"({"amount":8000})", key).Body,
+              R"({"statusCode":200})");
+    EXPECT_EQ(nets->PaymentOf(QStringLiteral("nets-once")).Log, (QStringList{QStringLiteral("CHARGE 12000"), QStringLiteral("CANCEL 8000")}));
     // A key the providers' headers could not carry as it is, or a very long one, is refused.
     for (const QByteArray& bad : {QByteArray("to ord"), QByteArray(201, 'k')})
         EXPECT_EQ(Call("POST", route, R"({"amount":1})", bad).Status, 400) << bad.constData();
-    EXPECT_EQ(nets->Actions(), actions + 1);
+    EXPECT_EQ(nets->Actions(), actions + 2);
 }
 
 TEST_F(PaymentRoutesTest, TwoRequestsWithOneKeyAtOnceReachTheProviderOnce)
