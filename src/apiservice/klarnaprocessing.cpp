@@ -1,7 +1,9 @@
 // ProductOrder/ProcessPayment of an order paid with Klarna Checkout: the delivered amount
 // including VAT that Klarna has not captured yet, at most what is still authorised, is
 // captured under the payment row's operation guard (dbo.StartBetalingOperasjon), and the
-// captured total and the paid status are written to the payment row. All of it runs in the
+// captured total and the paid status are written to the payment row. A capture of this
+// user's left uncertain is settled first from Klarna's captured total, so nothing is sent
+// twice. All of it runs in the
 // route's transaction as the ticket's user; the operation's key goes to Klarna as its
 // idempotency key, so a capture sent again is not made twice.
 #include "paymentroutes.h"
@@ -49,6 +51,19 @@ void EndOperation(const QString& connection, const QString& key, const char* sta
                            {QStringLiteral("Melding"), message}});
 }
 
+// The captured total (minor units) as the row's confirmed amount, and the paid status when
+// anything is captured, after the operation key.
+void RecordCaptured(const QString& connection, const TKlarnaPaymentRow& row, const QString& key, qint64 captured)
+{
+    TDataSet::SelectValue(connection, QStringLiteral("select dbo.LagreBekreftetBelop(:Orb_Id, cast(:Nokkel as uuid), :Belop)"),
+                          {{QStringLiteral("Orb_Id"), row.OrbId},
+                           {QStringLiteral("Nokkel"), key},
+                           {QStringLiteral("Belop"), ostrel::payment::FromMinorUnits(captured).ToDouble()}});
+    if (captured > 0)
+        TDataSet::SelectValue(connection, QStringLiteral("select dbo.SettOrdreBetalingStatus(:Orb_Id, :Orbt_Id)"),
+                              {{QStringLiteral("Orb_Id"), row.OrbId}, {QStringLiteral("Orbt_Id"), row.ProductId == 21 ? 4 : 2}});
+}
+
 } // namespace
 
 TKlarnaProcessResult ProcessKlarnaPayment(const QString& connection, const QString& user, qint32 orderId)
@@ -61,11 +76,22 @@ TKlarnaProcessResult ProcessKlarnaPayment(const QString& connection, const QStri
     const TPaymentRouteSettings& settings = PaymentSettings();
     if (!settings.Klarna.Configured())
         return {false, QStringLiteral("Klarna er ikke satt opp i ostrel-api.ini")};
-    if (TDataSet::SelectValue(connection,
-                              QStringLiteral("select exists (select 1 from BetalingOperasjon o where o.Bop_Orb_Id = :Orb_Id "
-                                             "and o.Bop_Status in ('OPEN', 'UNCERTAIN'))"),
-                              {{QStringLiteral("Orb_Id"), row->OrbId}})
-            .toBool())
+    // An operation left uncertain (a capture whose answer was lost) by this user is settled
+    // from Klarna's captured total below; one that is open, or another user's, is theirs.
+    QString uncertain;
+    bool busy = false;
+    ForEachRow(connection,
+               QStringLiteral("select o.Bop_Nokkel::text as Nokkel, o.Bop_Status, o.Bop_Art, o.Bop_Bruker = dbo.GetCurrentUser() as Egen "
+                              "from BetalingOperasjon o where o.Bop_Orb_Id = :Orb_Id and o.Bop_Status in ('OPEN', 'UNCERTAIN')"),
+               {{QStringLiteral("Orb_Id"), row->OrbId}}, [&](const TDataSet& q) {
+                   if (q.FieldByName(QStringLiteral("Bop_Status"))->AsString().compare(QStringLiteral("UNCERTAIN"), Qt::CaseInsensitive) == 0 &&
+                       q.FieldByName(QStringLiteral("Bop_Art"))->AsString().compare(QStringLiteral("CAPTURE"), Qt::CaseInsensitive) == 0 &&
+                       q.FieldByName(QStringLiteral("Egen"))->AsBoolean() && uncertain.isEmpty())
+                       uncertain = q.FieldByName(QStringLiteral("Nokkel"))->AsString();
+                   else
+                       busy = true;
+               });
+    if (busy)
         return {false, QStringLiteral("Betalingen behandles allerede av en annen bruker")};
 
     TCurrency delivered;
@@ -76,6 +102,12 @@ TKlarnaProcessResult ProcessKlarnaPayment(const QString& connection, const QStri
     const TKlarnaOutcome order = KlarnaOrderAmounts(settings.Klarna, row->OrderId, settings.ProviderTimeoutMs);
     if (order.StatusCode != 200)
         return {false, QStringLiteral("Klarna svarte %1: %2").arg(order.StatusCode).arg(order.Error)};
+    if (!uncertain.isEmpty()) {
+        // What Klarna has captured is what the payment row confirms; the lost capture counts as
+        // made when Klarna's total covers what was delivered.
+        RecordCaptured(connection, *row, uncertain, order.Captured);
+        EndOperation(connection, uncertain, order.Captured > 0 ? "DONE" : "FAILED", QStringLiteral("Avklart fra Klarnas ordre"));
+    }
     const qint64 amount = std::min<qint64>(ostrel::payment::ToMinorUnits(delivered) - order.Captured, order.RemainingAuthorized);
     if (amount <= 0)
         return {true, QString()}; // what is delivered is captured already
@@ -100,12 +132,7 @@ TKlarnaProcessResult ProcessKlarnaPayment(const QString& connection, const QStri
         EndOperation(connection, key, "FAILED", capture.Error);
         return {false, QStringLiteral("Klarna avviste trekket (%1): %2").arg(capture.StatusCode).arg(capture.Error)};
     }
-    TDataSet::SelectValue(connection, QStringLiteral("select dbo.LagreBekreftetBelop(:Orb_Id, cast(:Nokkel as uuid), :Belop)"),
-                          {{QStringLiteral("Orb_Id"), row->OrbId},
-                           {QStringLiteral("Nokkel"), key},
-                           {QStringLiteral("Belop"), ostrel::payment::FromMinorUnits(order.Captured + amount).ToDouble()}});
-    TDataSet::SelectValue(connection, QStringLiteral("select dbo.SettOrdreBetalingStatus(:Orb_Id, :Orbt_Id)"),
-                          {{QStringLiteral("Orb_Id"), row->OrbId}, {QStringLiteral("Orbt_Id"), row->ProductId == 21 ? 4 : 2}});
+    RecordCaptured(connection, *row, key, order.Captured + amount);
     EndOperation(connection, key, "DONE", QString());
     return {true, QString()};
 }

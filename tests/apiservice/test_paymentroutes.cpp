@@ -536,17 +536,24 @@ TEST_F(PaymentRoutesTest, ProcessPaymentCapturesTheDeliveredAmountOfAKlarnaOrder
               QStringLiteral("Klarna avviste trekket (403): CAPTURE_NOT_ALLOWED, Captured amount is higher than the remaining authorized amount."));
     EXPECT_EQ(row(), QStringLiteral("497.50 4 DONE,FAILED"));
 
-    // Klarna captures but the answer is lost: the operation stays uncertain and blocks the next
-    // attempt until it is settled from Klarna's state.
+    // Klarna captures but the answer is lost: the operation is left uncertain; the next call
+    // settles it from Klarna's captured total, records it and sends nothing.
     klarna->SetRefuse(false);
     klarna->SetFailAfterActing(true);
     EXPECT_FALSE(process()->GetSuccess());
     EXPECT_EQ(row(), QStringLiteral("497.50 4 DONE,FAILED,UNCERTAIN"));
     klarna->SetFailAfterActing(false);
+    const int actions = klarna->Actions();
+    EXPECT_TRUE(process()->GetSuccess());
+    EXPECT_EQ(row(), QStringLiteral("1272.50 4 DONE,FAILED,DONE"));
+    EXPECT_EQ(klarna->Actions(), actions);
+    EXPECT_EQ(klarna->PaymentOf(QStringLiteral("K-23007")).Captured, 127250);
+    // Another user's open operation is theirs.
+    Sql("insert into BetalingOperasjon (Bop_Orb_Id, Bop_Art, Bop_Bruker) "
+        "select Orb_Id, 'CAPTURE', 'en_annen' from OrdreBetaling where Orb_Or_Id = 23007");
     const auto blocked = process();
     EXPECT_FALSE(blocked->GetSuccess());
     EXPECT_EQ(blocked->GetErrorMessage().GetValueOrDefault(), QStringLiteral("Betalingen behandles allerede av en annen bruker"));
-    EXPECT_EQ(klarna->PaymentOf(QStringLiteral("K-23007")).Captured, 127250);
 }
 
 } // namespace
