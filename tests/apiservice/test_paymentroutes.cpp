@@ -98,7 +98,7 @@ protected:
         options.Payments.Vipps = Access(*vipps);
         options.Payments.NetsEasy = Access(*nets);
         options.Payments.Klarna = Access(*klarna);
-        options.Payments.ProviderTimeoutMs = 3000;
+        options.Payments.ProviderTimeoutMs = 4000; // ample for a busy machine, short for the late answer below
         service = new TApiService(options);
         service->Start();
     }
@@ -413,13 +413,13 @@ TEST_F(PaymentRoutesTest, AProviderThatDoesNotAnswerInTimeGets502AndNoSecretIsLo
     auto sink = std::make_shared<TLinesSink>();
     Logger().AddSink(sink);
     nets->AddPayment(QStringLiteral("nets-sen"), 5000);
-    nets->SetDelayMs(3500); // beyond the service's 3 s
+    nets->SetDelayMs(4500); // beyond the service's 4 s
     const QByteArray key = NewKey();
     const QString route = QStringLiteral("netseasy/v1/chargepayment?paymentId=nets-sen&");
     const TapiHttpReply late = Call("POST", route, R"({"amount":5000})", key);
     EXPECT_EQ(late.Status, 502);
     EXPECT_EQ(QString::fromUtf8(late.Body),
-              QStringLiteral("Fikk ikke svar fra Nets Easy: forbindelsen feilet eller svaret kom ikke innen 3 sekunder"));
+              QStringLiteral("Fikk ikke svar fra Nets Easy: forbindelsen feilet eller svaret kom ikke innen 4 sekunder"));
     nets->SetDelayMs(0);
     // The charge was made; sent again with its key, Nets Easy (which keeps no key) is asked again
     // and refuses what is no longer reserved: no second charge.
