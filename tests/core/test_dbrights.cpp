@@ -139,6 +139,10 @@ TEST_F(PlainUserRightsTest, TicketsSettingsCountersLogAndEmployeesAreOutOfReach)
         "delete from dbo.ApiVareSlettemerke",
         "update dbo.ApiVareSlettemerke set Avs_Bruker = 'en_annen'",
         "truncate dbo.Vare",
+        // Stored reports' statements are data that administrators edit.
+        "insert into dbo.Rapport (Ra_Navn, Ra_Rapport_Sdac) values ('Egen', 'ostrel-rapport 1')",
+        "update dbo.Rapport set Ra_Rapport_Sdac = 'ostrel-rapport 1'",
+        "delete from dbo.Rapport",
         "select dbo.SettDbRettigheter()",
         "create table dbo.Egen (x int)",
     };

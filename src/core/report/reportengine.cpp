@@ -297,7 +297,7 @@ void TReportEngine::Compile(TRun& run)
 
 // The picture of a field item for the current record; a null picture when there is none or
 // it cannot be read (a picture that cannot be read is left out, the report goes on).
-QImage TReportEngine::FieldImage(const TCompiledItem& ci)
+QImage TReportEngine::FieldImage(const TCompiledItem& ci) const
 {
     QImage image;
     const TField* f = ci.ImageDataSet->FindField(ci.ImageField);
@@ -305,9 +305,29 @@ QImage TReportEngine::FieldImage(const TCompiledItem& ci)
         return image;
     // A text field names the picture's file; other fields hold the picture.
     const bool text = f->DataType() == TFieldType::ftString || f->DataType() == TFieldType::ftMemo;
-    if (text ? !QFileInfo::exists(f->AsString().trimmed()) || !image.load(f->AsString().trimmed()) : !image.loadFromData(f->AsBytes()))
+    if (text) {
+        const QString file = f->AsString().trimmed();
+        if (!QFileInfo::exists(file) || !PictureFileAllowed(file) || !image.load(file))
+            return QImage();
+    } else if (!image.loadFromData(f->AsBytes()))
         return QImage();
     return image;
+}
+
+bool TReportEngine::PictureFileAllowed(const QString& fileName) const
+{
+    if (!FPictureFoldersSet)
+        return true;
+    // The file's real place (links and ".." resolved) must lie under one of the folders.
+    const QString real = QFileInfo(fileName).canonicalFilePath();
+    if (real.isEmpty())
+        return false;
+    for (const QString& folder : FPictureFolders) {
+        const QString root = QFileInfo(folder.trimmed()).canonicalFilePath();
+        if (!folder.trimmed().isEmpty() && !root.isEmpty() && real.startsWith(root + QLatin1Char('/')))
+            return true;
+    }
+    return false;
 }
 
 double TReportEngine::BandHeight(TRun& run, TCompiledBand& band)
@@ -390,6 +410,20 @@ void TReportEngine::EmitBand(TRun& run, TCompiledBand& band, double top, double 
         case TItemKind::Image: {
             op.kind = TDrawOp::Image;
             op.image = ci.Image;
+            // A picture bound to a text field whose name holds "128" is that text as a Code 128
+            // barcode, as tall as the item.
+            if (ci.ImageDataSet && ci.ImageField.contains(QStringLiteral("128"))) {
+                const TField* f = ci.ImageDataSet->FindField(ci.ImageField);
+                if (f && (f->DataType() == TFieldType::ftString || f->DataType() == TFieldType::ftMemo)) {
+                    op.kind = TDrawOp::Barcode;
+                    op.text = f->AsString().trimmed();
+                    op.symbology = QStringLiteral("code128");
+                    op.showText = true;
+                    if (op.text.isEmpty())
+                        continue;
+                    break;
+                }
+            }
             if (ci.ImageDataSet) {
                 QImage image = ci.HasMeasured ? std::exchange(ci.Measured, QImage()) : FieldImage(ci);
                 ci.HasMeasured = false;

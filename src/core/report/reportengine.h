@@ -51,6 +51,10 @@ public:
     void SetTitle(const QString& title) { FTitle = title; }
     const QString& Title() const { return FTitle; }
     void SetCompanyLogo(const QImage& logo) { FLogo = logo; }
+    // The folders a picture named by a text field may be read from (the picture and document
+    // folders of the settings) when the layout is data that users edit; a file outside them
+    // prints no picture. Not set: the program's own layouts, any file is read.
+    void SetPictureFolders(const QStringList& folders) { FPictureFolders = folders; FPictureFoldersSet = true; }
     // The time printed by DATE, TIME and NOW; now when not set.
     void SetNow(const QDateTime& now) { FNow = now; }
 
@@ -71,7 +75,8 @@ private:
     void EmitBand(TRun& run, TCompiledBand& band, double top, double height);
     // The band's height for the current record: that of its width-fitted pictures when they print.
     double BandHeight(TRun& run, TCompiledBand& band);
-    static QImage FieldImage(const TCompiledItem& ci);
+    QImage FieldImage(const TCompiledItem& ci) const;
+    bool PictureFileAllowed(const QString& fileName) const;
     static QString ValueText(const TEvalContext& ctx, TCompiledItem& ci);
     void NewPage(TRun& run);
     void FinishPage(TRun& run, bool last);
@@ -82,6 +87,8 @@ private:
     QString FConnectionName;
     QString FTitle;
     QImage FLogo;
+    QStringList FPictureFolders;
+    bool FPictureFoldersSet = false;
     QDateTime FNow;
     QHash<QString, QPointer<TDataSet>> FHostDataSets; // lower-case name
     std::vector<std::unique_ptr<TDataSet>> FOwnDataSets;

@@ -63,12 +63,27 @@ TReportDocument TReportRunner::PrepareReport(const QString& name, const QString&
     const QString trimmed = name.trimmed();
     if (!ReportNames(connection).contains(trimmed))
         throw Exception(QStringLiteral("Finner ikke rapporten %1").arg(trimmed));
-    TReportLayout layout = CheckLayout(LoadRapport(trimmed, connection), QStringLiteral("Rapporten %1").arg(trimmed));
+    return PrepareLayout(CheckLayout(LoadRapport(trimmed, connection), QStringLiteral("Rapporten %1").arg(trimmed)), trimmed, connection);
+}
+
+TReportDocument TReportRunner::PrepareLayout(TReportLayout layout, const QString& title, const QString& connection) const
+{
     if (FBeforePrint)
         FBeforePrint(layout);
     TReportEngine engine(std::move(layout));
     engine.SetConnectionName(connection);
-    engine.SetTitle(trimmed);
+    engine.SetTitle(title);
+    // Pictures named by the report's data come only from the picture and document folders.
+    TDataSet folders(nullptr, QStringLiteral("qryBildemapper"));
+    folders.SetConnectionName(connection);
+    folders.SetSQL(QStringLiteral("select In_BildeSti::text as Bilder, In_DokumentSti::text as Dokumenter from Innstillinger limit 1"));
+    folders.Open();
+    QStringList allowed;
+    if (!folders.IsEmpty())
+        for (const char* f : {"Bilder", "Dokumenter"})
+            if (!folders.FieldByName(QString::fromLatin1(f))->AsString().trimmed().isEmpty())
+                allowed << folders.FieldByName(QString::fromLatin1(f))->AsString().trimmed();
+    engine.SetPictureFolders(allowed);
     for (auto it = FParamValues.cbegin(); it != FParamValues.cend(); ++it)
         engine.SetParamValue(it.key(), it.value());
     if (FOwner)
@@ -95,6 +110,7 @@ void TReportRunner::ShowOrPrint(TReportDocument doc, const QString& title) const
     }
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(title);
+    printer.setCopyCount(FCopies);
     if (!FPrinterName.isEmpty() && !QPrinterInfo::printerInfo(FPrinterName).isNull())
         printer.setPrinterName(FPrinterName);
     else if (!DefaultPrinter()(printer, FParent))

@@ -42,6 +42,8 @@ public:
     // empty) and whether it is shown in the preview instead.
     void SetPrinterName(const QString& name) { FPrinterName = name; }
     void SetPreview(bool preview) { FPreview = preview; }
+    // Copies printed without preview (at least 1).
+    void SetCopies(int copies) { FCopies = copies < 1 ? 1 : copies; }
     bool Preview() const { return FPreview; }
     // The window the preview opens over.
     void SetParentWidget(QWidget* parent) { FParent = parent; }
@@ -57,6 +59,8 @@ public:
     // The report laid out, without showing it. The layout's own statements are data that
     // administrators edit: they run in a read-only transaction of the user who runs them.
     TReportDocument PrepareReport(const QString& name, const QString& connection = db::kMainConnection) const;
+    // A layout read elsewhere (not limited to the categories) laid out the same way.
+    TReportDocument PrepareLayout(TReportLayout layout, const QString& title, const QString& connection = db::kMainConnection) const;
     // Shows a laid-out report in the preview, or prints it, as LocateAndRunReport does.
     void ShowOrPrint(TReportDocument document, const QString& title) const;
 
@@ -66,6 +70,7 @@ private:
     QPointer<QWidget> FParent;
     QString FPrinterName;
     bool FPreview = true;
+    int FCopies = 1;
     QHash<QString, QVariant> FParamValues;
     std::function<void(TReportLayout&)> FBeforePrint;
 };

@@ -83,16 +83,71 @@ int AddFormular(const QString& fotId, const QString& description, const QString&
     return id;
 }
 
-QString LoadRapport(const QString& name, const QString& connection)
+QString UpgradeLayoutText(const QString& older)
+{
+    QString text = older;
+    text.replace(QStringLiteral("#VareEtikett"),
+                 QStringLiteral("(select * from VareEtikett where Vet_User = dbo.GetCurrentUser()) as VareEtikett"),
+                 Qt::CaseInsensitive);
+    return text;
+}
+
+namespace {
+
+// The report's row: whether it is there, its current layout and its older one.
+struct TRapportRow {
+    bool Found = false;
+    bool Current = false; // Ra_Rapport_Sdac holds the layout
+    QString Text;         // the layout, upgraded when only the older one is there
+    QString Category;
+};
+
+TRapportRow ReadRapport(const QString& name, const QString& connection)
 {
     TDataSet q(nullptr, QStringLiteral("qryRapport"));
     q.SetConnectionName(connection);
-    q.SetSQL(QStringLiteral("select Ra_Rapport from Rapport where Ra_Navn = rtrim(:Navn)"));
+    q.SetSQL(QStringLiteral("select Ra_Kategori::text as Ra_Kategori, Ra_Rapport, Ra_Rapport_Sdac from Rapport where Ra_Navn = rtrim(:Navn)"));
     q.ParamByName(QStringLiteral("Navn")).SetValue(name);
     q.Open();
+    TRapportRow row;
     if (q.IsEmpty())
+        return row;
+    row.Found = true;
+    row.Category = q.FieldByName(QStringLiteral("Ra_Kategori"))->AsString();
+    const TField* current = q.FieldByName(QStringLiteral("Ra_Rapport_Sdac"));
+    row.Current = !current->IsNull();
+    row.Text = row.Current ? current->AsString() : UpgradeLayoutText(q.FieldByName(QStringLiteral("Ra_Rapport"))->AsString());
+    return row;
+}
+
+TRapportRow FoundRapport(const QString& name, const QString& connection)
+{
+    TRapportRow row = ReadRapport(name, connection);
+    if (!row.Found)
         throw Exception(QStringLiteral("Finner ikke rapporten %1").arg(name));
-    return q.FieldByName(QStringLiteral("Ra_Rapport"))->AsString();
+    return row;
+}
+
+} // namespace
+
+QString LoadRapport(const QString& name, const QString& connection)
+{
+    return FoundRapport(name, connection).Text;
+}
+
+bool RapportIsOlderForm(const QString& name, const QString& connection)
+{
+    return !FoundRapport(name, connection).Current;
+}
+
+void UpgradeRapport(const QString& name, const QString& connection)
+{
+    const TRapportRow row = FoundRapport(name, connection);
+    if (row.Current)
+        return;
+    CheckLayout(row.Text, QStringLiteral("Rapporten %1").arg(name.trimmed()));
+    TDataSet::Exec(connection, QStringLiteral("update Rapport set Ra_Rapport_Sdac = :Tekst where Ra_Navn = rtrim(:Navn)"),
+                   {{QStringLiteral("Navn"), name}, {QStringLiteral("Tekst"), row.Text}});
 }
 
 void SaveRapport(const QString& name, const QString& category, const QString& text, const QString& connection)
@@ -103,11 +158,33 @@ void SaveRapport(const QString& name, const QString& category, const QString& te
     if (trimmed.size() > 50 || category.size() > 50)
         throw Exception(QStringLiteral("Navn og kategori på en rapport kan ha høyst 50 tegn"));
     CheckLayout(text, QStringLiteral("Rapporten %1").arg(trimmed));
+    // Both columns: a program that reads only the older one finds the same layout.
     TDataSet::Exec(connection,
-                   QStringLiteral("insert into Rapport (Ra_Navn, Ra_Kategori, Ra_Rapport) values (:Navn, :Kategori, :Tekst) "
+                   QStringLiteral("insert into Rapport (Ra_Navn, Ra_Kategori, Ra_Rapport, Ra_Rapport_Sdac) "
+                                  "values (:Navn, :Kategori, :Tekst, :Tekst) "
                                   "on conflict (Ra_Navn) do update set Ra_Kategori = excluded.Ra_Kategori, "
-                                  "Ra_Rapport = excluded.Ra_Rapport"),
+                                  "Ra_Rapport = excluded.Ra_Rapport, Ra_Rapport_Sdac = excluded.Ra_Rapport_Sdac"),
                    {{QStringLiteral("Navn"), trimmed}, {QStringLiteral("Kategori"), category}, {QStringLiteral("Tekst"), text}});
+}
+
+QString CopyRapport(const QString& name, const QString& connection)
+{
+    const QString copy = QStringLiteral("Kopi av ") + name.trimmed();
+    if (copy.size() > 50)
+        throw Exception(QStringLiteral("Navn og kategori på en rapport kan ha høyst 50 tegn"));
+    FoundRapport(name, connection);
+    if (ReadRapport(copy, connection).Found)
+        throw Exception(QStringLiteral("Rapporten %1 finnes allerede").arg(copy));
+    TDataSet::Exec(connection,
+                   QStringLiteral("insert into Rapport (Ra_Navn, Ra_Kategori, Ra_Rapport, Ra_Rapport_Sdac) "
+                                  "select :Kopi, Ra_Kategori, Ra_Rapport, Ra_Rapport_Sdac from Rapport where Ra_Navn = rtrim(:Navn)"),
+                   {{QStringLiteral("Navn"), name}, {QStringLiteral("Kopi"), copy}});
+    return copy;
+}
+
+void DeleteRapport(const QString& name, const QString& connection)
+{
+    TDataSet::Exec(connection, QStringLiteral("delete from Rapport where Ra_Navn = rtrim(:Navn)"), {{QStringLiteral("Navn"), name}});
 }
 
 void ImportRapportFromFile(const QString& name, const QString& category, const QString& fileName, const QString& connection)

@@ -28,11 +28,25 @@ void SaveFormular(int foId, const QString& text, const QString& connection = db:
 int AddFormular(const QString& fotId, const QString& description, const QString& text,
                 const QString& connection = db::kMainConnection);
 
-// Stored reports by name (trailing blanks do not count).
+// Stored reports by name (trailing blanks do not count). A report keeps its layout in
+// Ra_Rapport_Sdac; one stored before that column was written has only Ra_Rapport, in the
+// older form of the text, and is read upgraded (UpgradeLayoutText) without changing the row.
 QString LoadRapport(const QString& name, const QString& connection = db::kMainConnection);
+// Whether the report has only the older layout (Ra_Rapport_Sdac empty).
+bool RapportIsOlderForm(const QString& name, const QString& connection = db::kMainConnection);
+// Stores the upgraded layout of a report of the older form in Ra_Rapport_Sdac.
+void UpgradeRapport(const QString& name, const QString& connection = db::kMainConnection);
+// The older form of a layout text made current: label layouts read the printing user's rows
+// of VareEtikett where the older ones named the session table "#VareEtikett" (every
+// occurrence, whatever its case). Current text comes back as it was.
+QString UpgradeLayoutText(const QString& older);
 // Stores the layout under the name, as a new report or over the existing one.
 void SaveRapport(const QString& name, const QString& category, const QString& text,
                  const QString& connection = db::kMainConnection);
+// A new report "Kopi av <name>" with the copied report's category and layouts; returns its
+// name. Raises when that name is taken or too long.
+QString CopyRapport(const QString& name, const QString& connection = db::kMainConnection);
+void DeleteRapport(const QString& name, const QString& connection = db::kMainConnection);
 void ImportRapportFromFile(const QString& name, const QString& category, const QString& fileName,
                            const QString& connection = db::kMainConnection);
 void ExportRapportToFile(const QString& name, const QString& fileName, const QString& connection = db::kMainConnection);

@@ -129,7 +129,7 @@ const QList<TCommandDef>& CommandTable()
     {"actiVaregrupper", "Varegrupper", "", K::Tab, "TfrmVaregruppe"},
     {"actiTolltariffnummer", "Tolltariffnummer", "", K::Tab, "TfrmTolltariffnummer"},
     {"actiSortimentPrKategori", "Sortiment pr. kategori", "", K::Tab, "TfrmSortimentPrKategori"},
-    {"actiRunSingleReport", "Start rapport", "", K::Disabled, nullptr},
+    {"actiRunSingleReport", "Start rapport", "", K::Modal, "TfrmRapport"},
     {"actiCommerce", "OstrelCommerce", "", K::Modal, "TfrmCommerce"},
     {"actiStil", "Tema (stil)...", "", K::Own, nullptr},
     {"actiBankoppgjor", "Bankoppgjør", "", K::Tab, "TfrmBankOppgjor"},

@@ -14,8 +14,10 @@
 #include "splash.h"
 #include "startup.h"
 #include "vareimport.h"
+#include "mainform.h"
 
 #include "core/datamodul.h"
+#include "core/report/tfrmrapport.h"
 #include "core/dialogs.h"
 #include "core/ui/windowregistry.h"
 
@@ -47,6 +49,20 @@ void registerWindows()
     TDialogRegistry::Register(QStringLiteral("TfrmSysUserTilgang"), [](QWidget* owner) {
         (new TfrmSysUserTilgang(owner))->show();
     });
+
+    // The report buttons of the band run a stored report by the name they keep, and let the
+    // user choose it in "Rapporter" (shift-click, or a button without a report yet).
+    TMainForm::StoredReports = {[](const QString& name, QWidget* owner) {
+                                    TfrmRapport reports(owner);
+                                    reports.LocateAndRunReport(name);
+                                },
+                                [](const QString& current, QWidget* owner) -> std::optional<QString> {
+                                    TfrmRapport reports(owner);
+                                    reports.LocateReport(current);
+                                    if (reports.ShowModal() != TModalResult::mrOk || reports.CurrentReportName().isEmpty())
+                                        return std::nullopt;
+                                    return reports.CurrentReportName();
+                                }};
 
     // A database that has not been set up yet gets the first-run setup after the login.
     TSplashForm::SetupWizard = [] {

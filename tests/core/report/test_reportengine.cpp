@@ -9,6 +9,7 @@
 #include "referencefiles.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPainter>
@@ -294,6 +295,55 @@ end
     const QString written = WriteLayout(ParseLayout(QStringLiteral("ostrel-rapport 1\nband kind=title height=5\n"
                                                                    "  barcode x=0 y=0 w=10 h=10 type=qr expr=\"'a' + 'b'\" hrt=no\nend\n")));
     EXPECT_TRUE(written.contains(QStringLiteral("barcode x=0 y=0 w=10 h=10 type=qr expr=\"'a' + 'b'\" hrt=no"))) << written.toStdString();
+}
+
+// A picture item bound to a text field: a field named with "128" is drawn as a Code 128 barcode
+// of its text; a field naming a file shows the picture only when the file lies in one of the
+// folders the engine is given (the settings' picture and document folders), links resolved.
+TEST_F(ReportEngineTest, PictureFieldsDrawCode128AndReadFilesOnlyFromTheirFolders)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("bilder")));
+    QImage red(8, 8, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    const QString inside = dir.filePath(QStringLiteral("bilder/vare.png"));
+    const QString outside = dir.filePath(QStringLiteral("hemmelig.png"));
+    ASSERT_TRUE(red.save(inside) && red.save(outside));
+    const QString sneaking = dir.filePath(QStringLiteral("bilder/../hemmelig.png"));
+    const QString linked = dir.filePath(QStringLiteral("bilder/lenke.png"));
+    ASSERT_TRUE(QFile::link(outside, linked));
+    const auto layout = [](const QString& file) {
+        return QStringLiteral(R"L(ostrel-rapport 1
+report title="Bilder" margins="0 0 0 0"
+dataset name=qryVare
+  sql
+    select 'VARE-128'::text as Kode128, '%1'::text as Bildefil
+  endsql
+end
+band kind=detail name=D dataset=qryVare height=30
+  image x=0 y=0 w=60 h=25 source=field:qryVare.Kode128 keepaspect=no
+  image x=100 y=0 w=20 h=20 source=field:qryVare.Bildefil keepaspect=no
+end
+)L").arg(file);
+    };
+    const auto px = [](double mm) { return qRound(mm * 300 / 25.4); };
+    const struct {
+        QString File;
+        bool FoldersSet;
+        bool Shown;
+    } cases[] = {{inside, true, true}, {outside, true, false}, {sneaking, true, false}, {linked, true, false},
+                 {outside, false, true}};
+    for (const auto& c : cases) {
+        TReportEngine engine(ParseLayout(layout(c.File)));
+        if (c.FoldersSet)
+            engine.SetPictureFolders({dir.filePath(QStringLiteral("bilder")), QString()});
+        const TReportDocument doc = engine.Prepare();
+        ASSERT_EQ(doc.PageCount(), 1);
+        EXPECT_TRUE(doc.PageText(0).contains(QStringLiteral("VARE-128"))) << "the code's text under its bars";
+        const QImage page = doc.PageImage(0, 300);
+        EXPECT_GT(Edges(page, px(8), px(0), px(60)), 20) << "Code 128 bars";
+        EXPECT_EQ(page.pixelColor(px(110), px(10)) == QColor(Qt::red), c.Shown) << c.File.toStdString();
+    }
 }
 
 TEST_F(ReportEngineTest, AnUnknownDataSetIsANamedError)

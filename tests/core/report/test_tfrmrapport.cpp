@@ -6,15 +6,24 @@
 #include "core/dataset.h"
 #include "core/dbconnection.h"
 #include "core/exception.h"
+#include "core/report/reportdesign.h"
+#include "core/report/reportdesigner.h"
 #include "core/report/reportpreview.h"
 #include "core/report/reportstore.h"
 #include "core/report/tfrmrapport.h"
 #include "core/transaction.h"
 #include "referencefiles.h"
 #include "../../support/plainuserwindowtest.h"
+#include "../../support/shellstandin.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QDateTimeEdit>
 #include <QFile>
+#include <QGridLayout>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -51,6 +60,49 @@ band kind=detail name=Linje dataset=qryNr height=6
 end
 )orl";
 
+// A report of a period with two date prompts, the end first; its statement compares the end
+// with "<", so the last second of the end day counts and the next day's first does not.
+const char* const kPeriode = R"orl(ostrel-rapport 1
+report title="Salg i perioden"
+dataset name=qrySalg
+  param name=DatoTil type=datetime prompt=yes
+  param name=FraDato type=datetime prompt=yes
+  sql
+    select to_char(t, 'DD.MM.YYYY HH24:MI:SS') as Tid, b as Belop
+      from (values (timestamp '2026-02-28 23:59:59', 7.00), (timestamp '2026-03-01 00:00', 100.00),
+                   (timestamp '2026-03-01 23:59:59.500', 25.50), (timestamp '2026-03-02 00:00', 999.00)) v(t, b)
+     where t >= :FraDato and t < :DatoTil
+     order by t
+  endsql
+end
+band kind=title height=8
+  expr x=0 y=0 w=150 h=6 expr="REPORTTITLE"
+end
+band kind=detail name=Linje dataset=qrySalg height=6
+  field x=0 y=0 w=60 h=5 field=qrySalg.Tid
+  field x=70 y=0 w=30 h=5 field=qrySalg.Belop format="#,##0.00" align=right
+end
+band kind=summary height=6
+  label x=0 y=0 w=20 h=5 text="Sum"
+  expr x=70 y=0 w=30 h=5 expr="SUM(Belop)" format="#,##0.00" align=right
+end
+)orl";
+
+// A report stored before the current column was written: older text that names the label
+// rows' session table, and a parameter given by the exporter.
+const char* const kGammel = R"orl(ostrel-rapport 1
+report title="Gammel"
+dataset name=qryGammel
+  param name=Hilsen type=string value=ingen
+  sql
+    select :Hilsen || ' ' || (select count(*) from #VareEtikett)::text as Tekst
+  endsql
+end
+band kind=detail name=Linje dataset=qryGammel height=6
+  field x=0 y=0 w=120 h=5 field=qryGammel.Tekst
+end
+)orl";
+
 class ReportStoreWindowTest : public TPlainUserWindowTest {
 protected:
     void SetUp() override
@@ -58,8 +110,12 @@ protected:
         TPlainUserWindowTest::SetUp();
         Sql(QStringLiteral("insert into Rapport (Ra_Navn, Ra_Kategori, Ra_Rapport) values "
                            "('Bestilling test', 'BESTILLING', :Ordre), ('Etikett test', 'VAREETIKETT', :Ordre), "
-                           "('Skriver', 'BESTILLING', :Skriver)"),
-            {{QStringLiteral("Ordre"), QString::fromUtf8(kOrdre)}, {QStringLiteral("Skriver"), QString::fromUtf8(kSkriver)}});
+                           "('Skriver', 'BESTILLING', :Skriver), ('Gammel', 'GAMMEL', :Gammel)"),
+            {{QStringLiteral("Ordre"), QString::fromUtf8(kOrdre)}, {QStringLiteral("Skriver"), QString::fromUtf8(kSkriver)},
+             {QStringLiteral("Gammel"), QString::fromUtf8(kGammel)}});
+        Sql(QStringLiteral("insert into Rapport (Ra_Navn, Ra_Kategori, Ra_Rapport, Ra_Rapport_Sdac) values "
+                           "('Salg i perioden', 'PERIODE', 'ostrel-rapport 1', :Periode)"),
+            {{QStringLiteral("Periode"), QString::fromUtf8(kPeriode)}});
         // Printed without the preview: to a PDF file instead of a printer.
         FPrinter = DefaultPrinter();
         DefaultPrinter() = [this](QPrinter& printer, QWidget*) {
@@ -96,6 +152,13 @@ protected:
                      {{QStringLiteral("N"), QString::fromLatin1(name)}})
             .toInt();
     }
+    QString Stored(const char* name, const char* column = "Ra_Rapport_Sdac")
+    {
+        return Value(QStringLiteral("select %1 from Rapport where Ra_Navn = :N").arg(QString::fromLatin1(column)),
+                     {{QStringLiteral("N"), QString::fromUtf8(name)}})
+            .toString();
+    }
+    static QString PdfText(const QString& file) { return RunTool(QStringLiteral("pdftotext"), {file, QStringLiteral("-")}); }
     QTemporaryDir FDir;
     TPrinterSetup FPrinter;
 };
@@ -171,6 +234,162 @@ TEST_F(ReportStoreWindowTest, TheDemoShopHasThePurchaseOrderTheProgramCarries)
               ostrel::report::BuiltInLayout(QStringLiteral("Bestilling norsk")));
     EXPECT_EQ(Value(QStringLiteral("select Ra_Kategori from Rapport where Ra_Navn = 'Bestilling norsk'")).toString(),
               QStringLiteral("BESTILLING"));
+}
+
+// A report with two date prompts run by name from a hidden window: the window shows for the
+// values, the end field at today 23:59:59 and the start at 00:00, in the layout's order; the
+// user's period reaches the statement with the end as the next day's start, and the report is
+// printed (copies and printer from the window) and written as PDF.
+TEST_F(ReportStoreWindowTest, AReportWithTwoDatePromptsAsksForThemAndRunsTheWholeDays)
+{
+    TfrmRapport store(nullptr, QStringLiteral("PERIODE"));
+    store.cbPreview->setChecked(false);
+    store.PdfFileNameToCreate = FDir.filePath(QStringLiteral("periode"));
+    bool asked = false;
+    WhenModal([&](QWidget* modal) {
+        asked = true;
+        EXPECT_EQ(modal, &store);
+        auto* til = Child<QDateTimeEdit>(&store, "DatoTil");
+        auto* fra = Child<QDateTimeEdit>(&store, "FraDato");
+        ASSERT_TRUE(til && fra);
+        const QDate today = QDate::currentDate();
+        EXPECT_EQ(til->dateTime(), QDateTime(today, QTime(23, 59, 59)));
+        EXPECT_EQ(fra->dateTime(), QDateTime(today, QTime(0, 0)));
+        auto* grid = qobject_cast<QGridLayout*>(store.sboxParams->layout());
+        ASSERT_TRUE(grid);
+        EXPECT_EQ(grid->itemAtPosition(0, 1)->widget(), til) << "the layout's order";
+        EXPECT_EQ(store.focusWidget(), til);
+        fra->setDateTime(QDateTime(QDate(2026, 3, 1), QTime(0, 0)));
+        til->setDateTime(QDateTime(QDate(2026, 3, 1), QTime(23, 59, 59)));
+        store.AntEksEdit->setValue(2);
+        store.btnStartRapport->click();
+        store.btnLukk->click();
+    });
+    store.LocateAndRunReport(QStringLiteral("Salg i perioden"));
+    EXPECT_TRUE(asked);
+    const QString pdf = FDir.filePath(QStringLiteral("periode.pdf"));
+    EXPECT_EQ(store.PdfFileNameToCreate, pdf);
+    EXPECT_EQ(CompareText(QStringLiteral("rapport_to_datoer.txt"), PdfText(pdf)), QString());
+    EXPECT_EQ(PdfText(FDir.filePath(QStringLiteral("skriver.pdf"))), PdfText(pdf)) << "printed as well";
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from feillogg where Fg_Tekst = 'Rapport kjørt: Salg i perioden'")).toInt(), 1);
+}
+
+// ExportReport finds a report of any category, runs a report of the older form upgraded as a
+// run does (the row stays as it was), gives it the exporter's values and writes the PDF.
+TEST_F(ReportStoreWindowTest, ExportReportUpgradesAnOlderLayoutAndTakesTheGivenValues)
+{
+    TfrmRapport store(nullptr, QStringLiteral("BESTILLING"));
+    const QString written = store.ExportReport(QStringLiteral(" Gammel "), FDir.filePath(QStringLiteral("gammel.xls")),
+                                               {QStringLiteral("Hilsen=Hei"), QStringLiteral("Ukjent=1")});
+    EXPECT_EQ(written, FDir.filePath(QStringLiteral("gammel.pdf")));
+    EXPECT_TRUE(PdfText(written).contains(QStringLiteral("Hei 0"))) << PdfText(written).toStdString();
+    EXPECT_EQ(Stored("Gammel"), QString()) << "not changed in the database";
+    EXPECT_EQ(Stored("Gammel", "Ra_Rapport"), QString::fromUtf8(kGammel));
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from feillogg where Fg_Tekst = 'Rapport kjørt: Gammel'")).toInt(), 1);
+    EXPECT_EQ(Refusal([&] { store.ExportReport(QStringLiteral("Borte"), FDir.filePath(QStringLiteral("borte.pdf"))); }),
+              QStringLiteral("Finner ikke rapporten Borte"));
+    EXPECT_FALSE(QFile::exists(FDir.filePath(QStringLiteral("borte.pdf"))));
+}
+
+// A plain user has no edit page, and the database refuses the user's writes of Rapport.
+TEST_F(ReportStoreWindowTest, APlainUserNeitherSeesTheEditPageNorWritesReports)
+{
+    TfrmRapport store;
+    EXPECT_EQ(store.pcRapport->indexOf(store.tsEditReport), -1);
+    EXPECT_TRUE(store.LocateReport(QStringLiteral("Salg i perioden")));
+    (*Boxes)->DefaultAnswer = TModalResult::mrYes;
+    const QString refused = Refusal([&] { store.Kopier(); });
+    EXPECT_FALSE(refused.isEmpty());
+    EXPECT_FALSE(refused.contains(QStringLiteral("permission"))) << "a Norwegian sentence: " << refused.toStdString();
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from Rapport where Ra_Navn = 'Kopi av Salg i perioden'")).toInt(), 0);
+    EXPECT_THROW(ostrel::report::SaveRapport(QStringLiteral("Min"), QString(), QString::fromUtf8(kPeriode)), Exception);
+    EXPECT_THROW(ostrel::report::DeleteRapport(QStringLiteral("Gammel")), Exception);
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from Rapport where Ra_Navn in ('Min', 'Gammel')")).toInt(), 1);
+}
+
+// An administrator's round: a new report designed and stored as the designer wrote it, edited
+// again from the same text, copied into a runnable "Kopi av ...", written to a file and read
+// back, deleted; an older report is converted for good only when the user agrees.
+TEST_F(ReportStoreWindowTest, AdministratorsDesignCopyWriteReadAndDeleteReports)
+{
+    using namespace ostrel::report;
+    ConnectAs({QStringLiteral("r_OstrelAdministrator")});
+    TShellStandIn shell;
+    TfrmRapport store(nullptr, QStringLiteral("PERIODE"));
+    ASSERT_NE(store.pcRapport->indexOf(store.tsEditReport), -1);
+
+    QString designed;
+    (*Boxes)->Inputs << std::optional<QString>(QStringLiteral("  Min rapport "));
+    WhenModalOf<TfrmReportDesigner>([&](TfrmReportDesigner* d) {
+        TReportDesign& design = *d->Design();
+        const int band = design.AddBand(TBandKind::Title);
+        design.AddItem(band, TItemKind::Label, QPointF(5, 1), QStringLiteral("Hei fra designeren"));
+        designed = design.Text();
+        EXPECT_TRUE(d->Save());
+        d->close();
+    });
+    store.NewReport(QStringLiteral("Min rapport"), false);
+    ASSERT_FALSE(designed.isEmpty());
+    EXPECT_EQ(Stored("Min rapport"), designed);
+    EXPECT_EQ(Stored("Min rapport", "Ra_Kategori"), QStringLiteral("PERIODE"));
+    EXPECT_EQ(store.CurrentReportName(), QStringLiteral("Min rapport"));
+    EXPECT_EQ(Refusal([&] { store.NewReport(QStringLiteral("Min rapport"), false); }),
+              QStringLiteral("Rapporten Min rapport finnes allerede"));
+
+    QString reopened;
+    WhenModalOf<TfrmReportDesigner>([&](TfrmReportDesigner* d) {
+        reopened = d->Design()->Text();
+        d->close();
+    });
+    store.NewReport(QStringLiteral("Min rapport"), true);
+    EXPECT_EQ(reopened, designed);
+
+    (*Boxes)->Answers << TModalResult::mrNo << TModalResult::mrYes;
+    store.Kopier();
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from Rapport where Ra_Navn = 'Kopi av Min rapport'")).toInt(), 0);
+    store.Kopier();
+    EXPECT_EQ(store.CurrentReportName(), QStringLiteral("Kopi av Min rapport"));
+    EXPECT_EQ(Stored("Kopi av Min rapport"), designed);
+    store.cbPreview->setChecked(false);
+    store.PdfFileNameToCreate = FDir.filePath(QStringLiteral("kopi"));
+    store.RunReport();
+    EXPECT_TRUE(PdfText(store.PdfFileNameToCreate).contains(QStringLiteral("Hei fra designeren")));
+
+    const QString file = FDir.filePath(QStringLiteral("min.orl"));
+    ostrel::ui::Shell().SaveFileName = [&](QWidget*, const QString&, const QString& proposed, const QString&) {
+        EXPECT_EQ(proposed, QStringLiteral("Kopi av Min rapport.orl"));
+        return std::optional<QString>(FDir.filePath(QStringLiteral("min")));
+    };
+    store.SkrivTilFil();
+    EXPECT_EQ(ReadLayoutFile(file), designed);
+    ASSERT_TRUE(store.LocateReport(QStringLiteral("Salg i perioden")));
+    ostrel::ui::Shell().OpenFileName = [&](QWidget*, const QString&, const QString&) { return std::optional<QString>(file); };
+    (*Boxes)->Answers << TModalResult::mrYes;
+    store.LesFraFil();
+    EXPECT_EQ(Stored("Salg i perioden"), designed);
+    EXPECT_EQ(Stored("Salg i perioden", "Ra_Rapport"), designed);
+
+    (*Boxes)->Answers << TModalResult::mrYes;
+    store.Slett();
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from Rapport where Ra_Navn = 'Salg i perioden'")).toInt(), 0);
+
+    // The older report: declined, nothing changes and no designer opens; agreed, it is stored upgraded.
+    TfrmRapport old(nullptr, QStringLiteral("GAMMEL"));
+    ASSERT_TRUE(old.LocateReport(QStringLiteral("Gammel")));
+    (*Boxes)->Answers << TModalResult::mrNo;
+    old.Rediger();
+    EXPECT_EQ(Stored("Gammel"), QString());
+    bool designing = false;
+    WhenModalOf<TfrmReportDesigner>([&](TfrmReportDesigner* d) {
+        designing = true;
+        d->close();
+    });
+    (*Boxes)->Answers << TModalResult::mrYes;
+    old.Rediger();
+    EXPECT_TRUE(designing);
+    EXPECT_EQ(Stored("Gammel"), UpgradeLayoutText(QString::fromUtf8(kGammel)));
+    EXPECT_TRUE(Stored("Gammel").contains(QStringLiteral("from (select * from VareEtikett where Vet_User = dbo.GetCurrentUser()) as VareEtikett")));
+    EXPECT_EQ(Stored("Gammel", "Ra_Rapport"), QString::fromUtf8(kGammel));
 }
 
 } // namespace
