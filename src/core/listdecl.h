@@ -17,7 +17,9 @@
 #include <QStringList>
 #include <Qt>
 
-enum class TListSummary { None, Count };
+// What stands under a column: on screen in the footer (and in each group's footer), on paper
+// at the end of the list and of each group.
+enum class TListSummary { None, Count, Sum, Average };
 
 struct TListColumn {
     QString FieldName;                      // column of the query
@@ -26,6 +28,10 @@ struct TListColumn {
     Qt::Alignment Alignment = Qt::AlignLeft;
     bool Visible = true;                    // a hidden column is still in the query, for the user to show
     TListSummary Summary = TListSummary::None; // shown under the column (and at the end of the printed list)
+    QString Format;                         // numbers: "#,##0.00"; empty: as the field shows them
+    // The rows are grouped by this column's values (columns marked so, in their order, make
+    // the levels); on paper each group gets a heading and, when a column sums, a footer.
+    bool Group = false;
 };
 
 struct TListDecl {
@@ -36,6 +42,9 @@ struct TListDecl {
     QString RecordWindowClass; // where a row opens (double-click, Enter); empty: nowhere
     QString Connection;        // empty: the main connection
     QList<TListColumn> Columns; // in display order
+    // Tree lists: the field holding the key (KeyField) of a row's parent; rows whose parent
+    // is empty or not among the rows are roots. Empty: a flat list.
+    QString ParentField;
     // The column of a field (case-insensitive); nullptr when the list has none.
     const TListColumn* Column(const QString& fieldName) const
     {
@@ -43,6 +52,14 @@ struct TListDecl {
             if (c.FieldName.compare(fieldName, Qt::CaseInsensitive) == 0)
                 return &c;
         return nullptr;
+    }
+    QStringList GroupFields() const
+    {
+        QStringList out;
+        for (const TListColumn& c : Columns)
+            if (c.Group)
+                out << c.FieldName;
+        return out;
     }
     QStringList FieldNames() const
     {

@@ -81,6 +81,25 @@ TReportLayout ListReportLayout(const TListDecl& list)
     TReportBand detail{TBandKind::Detail, QStringLiteral("qrbDetail"), 4.5};
     detail.DataSet = list.Name;
     TReportBand summary{TBandKind::Summary, QStringLiteral("qrbSummary"), 7};
+    // A heading and a footer per group column, outermost first.
+    std::vector<TReportBand> groupHeads, groupFeet;
+    for (const QString& g : list.GroupFields()) {
+        const TListColumn* c = list.Column(g);
+        TReportBand head{TBandKind::GroupHeader, QStringLiteral("qrbGroup") + g, 7};
+        head.Master = detail.Name;
+        head.Expression = list.Name + u'.' + g;
+        TReportItem text;
+        text.Kind = TItemKind::Expression;
+        text.Rect = QRectF(0, 1, 150, 5);
+        QString heading = c->Caption.isEmpty() ? c->FieldName : c->Caption;
+        text.Expression = QStringLiteral("'%1: ' + %2.%3").arg(heading.replace(u'\'', QStringLiteral("''")), list.Name, g);
+        text.Font = {QStringLiteral("DejaVu Sans"), 9, true};
+        head.Items.push_back(text);
+        groupHeads.push_back(head);
+        TReportBand foot{TBandKind::GroupFooter, QStringLiteral("qrbGroupFoot") + g, 6};
+        foot.Group = head.Name;
+        groupFeet.push_back(foot);
+    }
     double x = 0;
     bool anySummary = false;
     for (const TListColumn* c : columns) {
@@ -93,6 +112,7 @@ TReportLayout ListReportLayout(const TListDecl& list)
         field.Kind = TItemKind::Field;
         field.Rect = QRectF(x, 0, w - 1, 4.5);
         field.Field = list.Name + u'.' + c->FieldName;
+        field.Format = c->Format;
         field.Font = {QStringLiteral("DejaVu Sans"), 9};
         const THAlign align = c->Alignment & Qt::AlignRight ? THAlign::Right
                               : c->Alignment & Qt::AlignHCenter ? THAlign::Center
@@ -100,14 +120,26 @@ TReportLayout ListReportLayout(const TListDecl& list)
         caption.Align = field.Align = align;
         header.Items.push_back(caption);
         detail.Items.push_back(field);
-        if (c->Summary == TListSummary::Count) {
-            TReportItem count;
-            count.Kind = TItemKind::Expression;
-            count.Rect = QRectF(x, 1, w - 1, 5);
-            count.Expression = QStringLiteral("'Antall: ' + STR(COUNT)");
-            count.Font = {QStringLiteral("DejaVu Sans"), 9, true};
-            count.Align = align;
-            summary.Items.push_back(count);
+        if (c->Summary != TListSummary::None) {
+            TReportItem total;
+            total.Kind = TItemKind::Expression;
+            total.Rect = QRectF(x, 1, w - 1, 5);
+            total.Font = {QStringLiteral("DejaVu Sans"), 9, true};
+            total.Align = align;
+            if (c->Summary == TListSummary::Count)
+                total.Expression = QStringLiteral("'Antall: ' + STR(COUNT)");
+            else {
+                total.Expression = QStringLiteral("%1(%2)").arg(c->Summary == TListSummary::Sum ? QStringLiteral("SUM") : QStringLiteral("AVERAGE"), c->FieldName);
+                total.Format = c->Format;
+            }
+            summary.Items.push_back(total);
+            for (TReportBand& foot : groupFeet) {
+                TReportItem sub = total;
+                sub.Rect.moveTop(0.5);
+                sub.Font.Bold = false;
+                sub.Font.Italic = true;
+                foot.Items.push_back(sub);
+            }
             anySummary = true;
         }
         x += w;
@@ -117,7 +149,12 @@ TReportLayout ListReportLayout(const TListDecl& list)
     rule.Rect = QRectF(0, 5.5, x, 0);
     header.Items.push_back(rule);
     layout.Bands.push_back(header);
+    for (TReportBand& head : groupHeads)
+        layout.Bands.push_back(head);
     layout.Bands.push_back(detail);
+    if (anySummary)
+        for (auto it = groupFeet.rbegin(); it != groupFeet.rend(); ++it)
+            layout.Bands.push_back(*it);
     if (anySummary)
         layout.Bands.push_back(summary);
     return layout;

@@ -11,6 +11,40 @@
 
 TfrmGenericListForm::TfrmGenericListForm(QWidget* parent) : TfrmGenericMDIForm(parent) {}
 
+void ApplyListColumns(TGridView* view, TDataSet* data, const TListDecl& list)
+{
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->KeyFieldNames = list.KeyField;
+    const int charWidth = view->fontMetrics().averageCharWidth();
+    QList<TGridColumn*> groups;
+    bool sums = false;
+    for (const TListColumn& c : list.Columns) {
+        TGridColumn* column = view->FindColumn(view->objectName() + c.FieldName);
+        if (!column)
+            column = view->CreateColumn(view->objectName() + c.FieldName, c.FieldName);
+        column->SetCaption(c.Caption);
+        if (c.Width > 0)
+            column->SetWidth(c.Width * charWidth + 8);
+        column->Alignment = c.Alignment;
+        column->SetVisible(c.Visible);
+        column->SetEditing(false);
+        if (!c.Format.isEmpty() && data)
+            data->DeclareField(c.FieldName)->DisplayFormat = c.Format;
+        switch (c.Summary) {
+        case TListSummary::None: break;
+        case TListSummary::Count: column->SetSummary(TGridColumn::skCount); break;
+        case TListSummary::Sum: column->SetSummary(TGridColumn::skSum); sums = true; break;
+        case TListSummary::Average: column->SetSummary(TGridColumn::skAverage); sums = true; break;
+        }
+        if (c.Group)
+            groups << column;
+    }
+    if (!groups.isEmpty()) {
+        view->SetGroupColumns(groups);
+        view->SetGroupFootersVisible(sums);
+    }
+}
+
 void TfrmGenericListForm::SetList(const TListDecl& list, const QString& viewName)
 {
     FList = list;
@@ -27,20 +61,7 @@ void TfrmGenericListForm::SetList(const TListDecl& list, const QString& viewName
             throw Exception(QStringLiteral("Tabellvisningen %1 finnes ikke i %2")
                                 .arg(viewName, QString::fromLatin1(metaObject()->className())));
     }
-    FView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    FView->KeyFieldNames = list.KeyField;
-    const int charWidth = FView->fontMetrics().averageCharWidth();
-    for (const TListColumn& c : list.Columns) {
-        TGridColumn* column = FView->CreateColumn(FView->objectName() + c.FieldName, c.FieldName);
-        column->SetCaption(c.Caption);
-        if (c.Width > 0)
-            column->SetWidth(c.Width * charWidth + 8);
-        column->Alignment = c.Alignment;
-        column->SetVisible(c.Visible);
-        column->SetEditing(false);
-        if (c.Summary == TListSummary::Count)
-            column->SetSummary(TGridColumn::skCount);
-    }
+    ApplyListColumns(FView, data, list);
     FView->SetDataSet(data);
     connect(FView, &TGridView::RowDoubleClicked, this, ostrel::ui::Guarded([this] { OpenRecord(); }));
     SetDescription({.MainDataSet = list.Name, .IdFieldname = list.KeyField, .KeptGridViews = {FView->objectName()}});

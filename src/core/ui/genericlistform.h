@@ -16,6 +16,11 @@
 
 #include <functional>
 
+// The declared columns on a grid view: captions, widths, alignment, formats, summaries in the
+// footer and group footers, and the grouping by the group columns; the formats go to the
+// fields of data, the view's dataset. The list windows and the grid reports use it.
+void ApplyListColumns(TGridView* view, TDataSet* data, const TListDecl& list);
+
 class TfrmGenericListForm : public TfrmGenericMDIForm {
     Q_OBJECT
 public:

@@ -1,6 +1,9 @@
 #include "registerwindows.h"
 
+#include "tfrmreportmanager.h"
 #include "tfrmvareetikett.h"
+
+#include "core/report/tfrmrapport.h"
 
 #include "core/ui/windowregistry.h"
 
@@ -16,6 +19,14 @@ void registerWindows()
     TDialogRegistry::Register(QStringLiteral("TfrmVareEtikett"), [](QWidget* owner) {
         std::unique_ptr<TfrmVareEtikett> labels(CreateForm<TfrmVareEtikett>(owner));
         labels->Execute(nullptr, QString(), QString(), QString(), QString());
+    });
+    // "Rapport meny": the grid analysis reports.
+    TWindowRegistry::Register<TfrmReportManager>();
+    // "Rediger rapporter": the stored reports of every category, run and (by administrators)
+    // designed.
+    TDialogRegistry::Register(QStringLiteral("TfrmRapport"), [](QWidget* owner) {
+        TfrmRapport reports(owner);
+        reports.ShowModal();
     });
 }
 
