@@ -1,5 +1,6 @@
 #include "registerwindows.h"
 
+#include "tfrmreportbutikksalg.h"
 #include "tfrmreportmanager.h"
 #include "tfrmvareetikett.h"
 
@@ -22,6 +23,9 @@ void registerWindows()
     });
     // "Rapport meny": the grid analysis reports.
     TWindowRegistry::Register<TfrmReportManager>();
+    TPartRegistry::Register<TfrmReportButikksalg>();
+    TfrmReportManager::RegisterReport(QStringLiteral("TfrmReportButikksalg"),
+                                      [](QWidget* owner) { return new TfrmReportButikksalg(owner); });
     // "Rediger rapporter": the stored reports of every category, run and (by administrators)
     // designed.
     TDialogRegistry::Register(QStringLiteral("TfrmRapport"), [](QWidget* owner) {

@@ -5,6 +5,7 @@
 // only when it has one; a tree report's rows under their parents; a refused run.
 #include "ostrel/reporting/genericgridreport.h"
 #include "ostrel/reporting/gridreportrules.h"
+#include "ostrel/reporting/tfrmreportbutikksalg.h"
 #include "ostrel/reporting/tfrmreportmanager.h"
 
 #include "core/dataset.h"
@@ -17,6 +18,7 @@
 #include "../../support/plainuserwindowtest.h"
 
 #include <QCheckBox>
+#include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -285,6 +287,57 @@ TEST_F(ReportSqlHelpersTest, GroupLevelsAndTreesOfTheDatabaseFollowTheRules)
     EXPECT_EQ(value("select dbo.ISOweek(date '2027-01-01')").toInt(), 53);
     EXPECT_EQ(value("select dbo.ISOweek(date '2026-12-28')").toInt(), 53);
     EXPECT_EQ(value("select dbo.ISOweek(date '2027-01-04')").toInt(), 1);
+}
+
+// "Butikksalg" of a period: only NORMAL settlements in the period and their receipts of status
+// 0 count; a line with discount 100 adds no turnover but its cost lowers DB; the cost per day
+// is subtracted once however many days the period has; paid and credit turnover from the
+// settlements' payments. The demo shop's 6 January 2025 gives its paid turnover too.
+class StoreSalesReportTest : public TPlainUserWindowTest {};
+
+TEST_F(StoreSalesReportTest, StoreSalesSumsTheNormalSettlementsOfThePeriod)
+{
+    Sql(QStringLiteral(R"(
+update Internkunde set Ik_KostnadPrDag = 100 where Ik_Ku_ID = 1001;
+insert into PosOppgjor (Pos_Op_Id, Pos_Op_Ik_Ku_ID, Pos_Op_KasseNr, Pos_Op_Tidspunkt, Pos_Op_Type) values
+  (901, 1001, '11', '2026-05-04 18:00', 'NORMAL'), (902, 1001, '11', '2026-05-05 23:59:59.5', 'NORMAL'),
+  (903, 1001, '11', '2026-05-05 12:00', 'X'), (904, 1001, '11', '2026-05-06 00:00', 'NORMAL');
+insert into PosOppgjorBetaling (Pos_Ob_Op_Id, Pos_Ob_Op_Ik_Ku_ID, Pos_Ob_Op_KasseNr, Pos_Ob_Bf_Id, Pos_Ob_Belop) values
+  (901, 1001, '11', 1, 250), (901, 1001, '11', 6, 125), (902, 1001, '11', 100, 0.10), (902, 1001, '11', 4, 99),
+  (904, 1001, '11', 1, 1000);
+insert into Posordre (Pos_Id, Pos_Or_Ik_Ku_Id, Pos_Or_KasseNr, Pos_Or_Op_Id, Pos_Or_Status) values
+  (990001, 1001, '11', 901, 0), (990002, 1001, '11', 902, 0), (990003, 1001, '11', 901, 1), (990004, 1001, '11', 903, 0),
+  (990005, 1001, '11', 904, 0);
+insert into PosOrdrelinje (Pos_Ol_Pos_Id, Pos_Ol_Id, Pos_Ol_Va_Id, Pos_Ol_Antall, Pos_Ol_Salgspris, Pos_Ol_Rabatt, Pos_Ol_Mvasats, Pos_Ol_Kostpris) values
+  (990001, 1, 'R-1', 2, 125, 0, 25, 40), (990001, 2, 'R-1', 1, 250, 100, 25, 40), (990002, 1, 'R-1', 1, 100, 50, 25, 10),
+  (990003, 1, 'R-1', 9, 999, 0, 25, 1), (990004, 1, 'R-1', 9, 999, 0, 25, 1), (990005, 1, 'R-1', 9, 999, 0, 25, 1);
+)"));
+    auto report = std::make_unique<TfrmReportButikksalg>();
+    auto* from = report->findChild<QDateEdit*>(QStringLiteral("deFraDato"));
+    auto* to = report->findChild<QDateEdit*>(QStringLiteral("deTilDato"));
+    ASSERT_TRUE(from && to);
+    from->setDate(QDate(2026, 5, 4));
+    EXPECT_EQ(to->date(), QDate(2026, 5, 4)) << "the from-date is copied";
+    to->setDate(QDate(2026, 5, 5));
+    report->RunReport();
+    TDataSet* rows = report->qryReport;
+    ASSERT_EQ(rows->RecordCount(), 1);
+    const auto money = [rows](const char* f) { return rows->FieldByName(QString::fromLatin1(f))->AsString(); };
+    // Lines: 2 × 125 = 250 (200 without VAT, cost 80), the free line (cost 40), 100 at 50 % = 50 (40, cost 10).
+    EXPECT_EQ(rows->FieldByName(QStringLiteral("Avd"))->AsInteger(), Value(QStringLiteral("select Ik_Avdelingsnummer from Internkunde where Ik_Ku_ID = 1001")).toInt());
+    EXPECT_EQ(money("OmsInklMva"), QStringLiteral("300.00"));
+    EXPECT_EQ(money("OmsEksMva"), QStringLiteral("240.00"));
+    EXPECT_EQ(money("DB"), QStringLiteral("110.00"));
+    EXPECT_EQ(money("DG"), QStringLiteral("45.83"));
+    EXPECT_EQ(money("Resultat"), QStringLiteral("10.00")) << "the cost per day once";
+    EXPECT_EQ(money("OmsEksKreditt"), QStringLiteral("250.10"));
+    EXPECT_EQ(money("KredittOms"), QStringLiteral("125.00"));
+
+    from->setDate(QDate(2025, 1, 6));
+    report->RunReport();
+    ASSERT_TRUE(rows->Locate(QStringLiteral("Ik_Ku_ID"), 1000));
+    EXPECT_EQ(money("OmsEksKreditt"), QStringLiteral("15670.50"));
+    EXPECT_EQ(money("DG"), QStringLiteral("0.00")) << "no receipts: the divisor 1";
 }
 
 } // namespace
