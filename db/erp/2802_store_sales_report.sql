@@ -2,8 +2,8 @@
 -- (subtracted once from its contribution for a period) and the credit sale's payment form.
 ALTER TABLE Internkunde ADD COLUMN IF NOT EXISTS Ik_KostnadPrDag numeric;
 -- A department's costs are the administrators' to set.
-INSERT INTO dbo.DbKolonneUnntak (Dbk_Objekt, Dbk_Rettighet, Dbk_Kolonne) VALUES
-  ('Internkunde', 'INSERT', 'Ik_KostnadPrDag'), ('Internkunde', 'UPDATE', 'Ik_KostnadPrDag')
+INSERT INTO dbo.DbKolonneUnntak (Dbk_Objekt, Dbk_Rettighet, Dbk_Kolonne, Dbk_Art) VALUES
+  ('Internkunde', 'INSERT', 'Ik_KostnadPrDag', 'beløp'), ('Internkunde', 'UPDATE', 'Ik_KostnadPrDag', 'beløp')
 ON CONFLICT DO NOTHING;
 
 INSERT INTO PosBetalingform (Pos_Bf_Id, Pos_Bf_Navn, Pos_Bf_Paavirkersalg) VALUES (6, 'Kreditt', 1)
