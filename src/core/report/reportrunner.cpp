@@ -36,12 +36,14 @@ namespace {
 
 // Lays the report out in a transaction that cannot write (the layout's datasets, and the
 // details they read again for each master record): a transaction of its own, or a
-// savepoint of the one that is open, undone once the pages are made.
+// savepoint of the one that is open, undone once the pages are made. A transaction of its
+// own reads one snapshot, so that a report of several queries agrees with itself while the
+// tills post settlements; inside the caller's transaction the caller's snapshot holds.
 TReportDocument PrepareReadOnly(TReportEngine& engine, const QString& connection)
 {
     if (!TScopedTransaction::InTransaction(connection)) {
         TScopedTransaction tx(connection);
-        TDataSet::Exec(connection, QStringLiteral("set transaction read only"));
+        TDataSet::Exec(connection, QStringLiteral("set transaction isolation level repeatable read, read only"));
         return engine.Prepare(); // rolled back
     }
     TDataSet::Exec(connection, QStringLiteral("savepoint ostrel_rapport"));

@@ -11,6 +11,8 @@
 #include "core/report/reportpreview.h"
 #include "core/report/reportstore.h"
 #include "core/report/tfrmrapport.h"
+#include "core/pgconnection.h"
+#include "core/pgquery.h"
 #include "core/transaction.h"
 #include "referencefiles.h"
 #include "../../support/plainuserwindowtest.h"
@@ -18,6 +20,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDeadlineTimer>
 #include <QDateTimeEdit>
 #include <QFile>
 #include <QGridLayout>
@@ -26,7 +29,9 @@
 #include <QTabWidget>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <atomic>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -390,6 +395,59 @@ TEST_F(ReportStoreWindowTest, AdministratorsDesignCopyWriteReadAndDeleteReports)
     EXPECT_EQ(Stored("Gammel"), UpgradeLayoutText(QString::fromUtf8(kGammel)));
     EXPECT_TRUE(Stored("Gammel").contains(QStringLiteral("from (select * from VareEtikett where Vet_User = dbo.GetCurrentUser()) as VareEtikett")));
     EXPECT_EQ(Stored("Gammel", "Ra_Rapport"), QString::fromUtf8(kGammel));
+}
+
+// A report of two queries reads one snapshot: a second session posts a settlement after the
+// first query has begun (it waits on a lock that session holds) and before the second runs;
+// both print the count from before the posting.
+TEST_F(ReportStoreWindowTest, AReportOfTwoQueriesReadsOneSnapshotWhileASettlementIsPosted)
+{
+    Sql(QStringLiteral("insert into Rapport (Ra_Navn, Ra_Kategori, Ra_Rapport_Sdac) values ('To spørringer', 'KASSE', :L)"),
+        {{QStringLiteral("L"), QStringLiteral(R"orl(ostrel-rapport 1
+report title="To spørringer"
+dataset name=qryFor
+  sql
+    select (select count(*) from PosOppgjor) as Antall from (select pg_advisory_lock_shared(471147)) as l
+  endsql
+end
+dataset name=qryEtter
+  sql
+    select count(*) as Antall from PosOppgjor
+  endsql
+end
+band kind=title height=10
+  expr x=0 y=0 w=150 h=5 expr="'Før ' + STR(qryFor.Antall) + ' etter ' + STR(qryEtter.Antall)"
+end
+)orl")}});
+    const int before = Value(QStringLiteral("select count(*) from PosOppgjor")).toInt();
+    ostrel::db::TPgConnection other;
+    other.Open(ostrel::db::LoginOf(FParams));
+    other.Exec(QStringLiteral("select pg_advisory_lock(471147)"));
+    std::atomic<bool> posted = false;
+    std::thread poster([&] {
+        // Once the report's first query waits for the lock, post and let it go on.
+        const QDeadlineTimer deadline(30000);
+        while (!deadline.hasExpired()
+               && other.Exec(QStringLiteral("select count(*) from pg_locks where locktype = 'advisory' and objid = 471147 and not granted"))
+                          .Value(0, 0)
+                          .toInt()
+                      == 0)
+            std::this_thread::yield();
+        other.Exec(QStringLiteral("insert into PosOppgjor (Pos_Op_Id, Pos_Op_Ik_Ku_ID, Pos_Op_KasseNr, Pos_Op_Tidspunkt) "
+                                  "values (999, 1000, '99', localtimestamp)"));
+        posted = true;
+        other.Exec(QStringLiteral("select pg_advisory_unlock(471147)"));
+    });
+    TfrmRapport store(nullptr, QStringLiteral("KASSE"));
+    store.cbPreview->setChecked(false);
+    store.PdfFileNameToCreate = FDir.filePath(QStringLiteral("to"));
+    const QString refused = Refusal([&] { store.LocateAndRunReport(QStringLiteral("To spørringer")); });
+    poster.join();
+    ASSERT_EQ(refused, QString());
+    EXPECT_TRUE(posted);
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from PosOppgjor")).toInt(), before + 1);
+    const QString text = PdfText(store.PdfFileNameToCreate);
+    EXPECT_TRUE(text.contains(QStringLiteral("Før %1 etter %1").arg(before))) << text.toStdString();
 }
 
 } // namespace
