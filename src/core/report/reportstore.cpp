@@ -182,6 +182,20 @@ QString CopyRapport(const QString& name, const QString& connection)
     return copy;
 }
 
+void RenameRapport(const QString& name, const QString& newName, const QString& category, const QString& connection)
+{
+    const QString trimmed = newName.trimmed();
+    if (trimmed.isEmpty())
+        throw Exception(QStringLiteral("Rapporten må ha et navn"));
+    if (trimmed.size() > 50 || category.size() > 50)
+        throw Exception(QStringLiteral("Navn og kategori på en rapport kan ha høyst 50 tegn"));
+    FoundRapport(name, connection);
+    if (trimmed != name.trimmed() && ReadRapport(trimmed, connection).Found)
+        throw Exception(QStringLiteral("Rapporten %1 finnes allerede").arg(trimmed));
+    TDataSet::Exec(connection, QStringLiteral("update Rapport set Ra_Navn = :Ny, Ra_Kategori = :Kategori where Ra_Navn = rtrim(:Navn)"),
+                   {{QStringLiteral("Navn"), name}, {QStringLiteral("Ny"), trimmed}, {QStringLiteral("Kategori"), category}});
+}
+
 void DeleteRapport(const QString& name, const QString& connection)
 {
     TDataSet::Exec(connection, QStringLiteral("delete from Rapport where Ra_Navn = rtrim(:Navn)"), {{QStringLiteral("Navn"), name}});

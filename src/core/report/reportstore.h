@@ -47,6 +47,10 @@ void SaveRapport(const QString& name, const QString& category, const QString& te
 // name. Raises when that name is taken or too long.
 QString CopyRapport(const QString& name, const QString& connection = db::kMainConnection);
 void DeleteRapport(const QString& name, const QString& connection = db::kMainConnection);
+// Gives the report another name and category; raises when the new name is blank, too long or
+// taken by another report.
+void RenameRapport(const QString& name, const QString& newName, const QString& category,
+                   const QString& connection = db::kMainConnection);
 void ImportRapportFromFile(const QString& name, const QString& category, const QString& fileName,
                            const QString& connection = db::kMainConnection);
 void ExportRapportToFile(const QString& name, const QString& fileName, const QString& connection = db::kMainConnection);

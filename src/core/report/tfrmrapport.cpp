@@ -13,6 +13,7 @@
 #include "core/report/tfrmrapportrules.h"
 #include "core/ui/eventguard.h"
 #include "core/ui/grid.h"
+#include "core/ui/gridcolumn.h"
 #include "core/ui/gridview.h"
 #include "core/ui/shellservice.h"
 
@@ -55,7 +56,12 @@ TfrmRapport::TfrmRapport(QWidget* owner, const QString& category) : TfrmGenericF
     dbgFormular = new TGrid(tsRunReport, QStringLiteral("dbgFormular"));
     viewFormular = dbgFormular->AddView(QStringLiteral("viewFormular"));
     viewFormular->SetDataSet(qryRapportListe);
-    viewFormular->AddColumns({{"Ra_Navn", "Rapport"}});
+    viewFormular->AddColumns({{"Ra_Navn", "Rapport"}, {"Ra_Kategori", "Kategori"}});
+    // The whole store lists its reports under their categories; a window of one category
+    // (the list a caller borrows) needs no group rows.
+    viewFormular->ColumnByFieldName(QStringLiteral("Ra_Kategori"))->SetVisible(false);
+    if (DefaultKategori.isEmpty())
+        viewFormular->SetGroupColumns({viewFormular->ColumnByFieldName(QStringLiteral("Ra_Kategori"))});
     FListLayout->addWidget(dbgFormular, 1);
 
     auto* criteria = new QGroupBox(QStringLiteral("Tast inn evt. utvalgskriterier og klikk 'Start rapport...'"), tsRunReport);
@@ -100,14 +106,20 @@ TfrmRapport::TfrmRapport(QWidget* owner, const QString& category) : TfrmGenericF
     tsEditReport = new QWidget(pcRapport);
     tsEditReport->setObjectName(QStringLiteral("tsEditReport"));
     auto* edit = new QGridLayout(tsEditReport);
-    edit->addWidget(new QLabel(QStringLiteral("Navn på rapporten:"), tsEditReport), 0, 0);
-    lblNavn = new QLabel(tsEditReport);
-    lblNavn->setObjectName(QStringLiteral("lblNavn"));
-    edit->addWidget(lblNavn, 0, 1);
-    edit->addWidget(new QLabel(QStringLiteral("Rapport kategori:"), tsEditReport), 1, 0);
-    lblKategori = new QLabel(tsEditReport);
-    lblKategori->setObjectName(QStringLiteral("lblKategori"));
-    edit->addWidget(lblKategori, 1, 1);
+    auto* lblName = new QLabel(QStringLiteral("&Navn på rapporten:"), tsEditReport);
+    edit->addWidget(lblName, 0, 0);
+    edNavn = new QLineEdit(tsEditReport);
+    edNavn->setObjectName(QStringLiteral("edNavn"));
+    edNavn->setMaxLength(50);
+    lblName->setBuddy(edNavn);
+    edit->addWidget(edNavn, 0, 1);
+    auto* lblCategory = new QLabel(QStringLiteral("&Rapport kategori:"), tsEditReport);
+    edit->addWidget(lblCategory, 1, 0);
+    edKategori = new QLineEdit(tsEditReport);
+    edKategori->setObjectName(QStringLiteral("edKategori"));
+    edKategori->setMaxLength(50);
+    lblCategory->setBuddy(edKategori);
+    edit->addWidget(edKategori, 1, 1);
     auto button = [this, edit](const char* name, const QString& text, int row, int col, void (TfrmRapport::*run)()) {
         auto* b = new QPushButton(text, tsEditReport);
         b->setObjectName(QString::fromLatin1(name));
@@ -122,7 +134,9 @@ TfrmRapport::TfrmRapport(QWidget* owner, const QString& category) : TfrmGenericF
     btnKopier = button("btnKopier", QStringLiteral("Kopier"), 3, 1, &TfrmRapport::Kopier);
     btnRediger = button("btnRediger", QStringLiteral("Rediger"), 4, 0, &TfrmRapport::Rediger);
     btnSlett = button("btnSlett", QStringLiteral("Slett"), 4, 1, &TfrmRapport::Slett);
-    edit->setRowStretch(5, 1);
+    btnPost = button("btnPost", QStringLiteral("Lagre"), 5, 0, &TfrmRapport::Lagre);
+    btnCancel = button("btnCancel", QStringLiteral("Avbryt"), 5, 1, &TfrmRapport::UpdateButtons);
+    edit->setRowStretch(6, 1);
     // Only administrators design reports (the database refuses the others' writes as well).
     if (dmDataModul && dmDataModul->IsOstrelAdmin())
         pcRapport->addTab(tsEditReport, QStringLiteral("Redigere rapporter"));
@@ -166,6 +180,7 @@ TfrmRapport::TfrmRapport(QWidget* owner, const QString& category) : TfrmGenericF
     qryRapportListe->ParamByName(QStringLiteral("Kategori")).SetValue(DefaultKategori);
     qryRapportListe->ParamByName(QStringLiteral("Alle")).SetValue(DefaultKategori.isEmpty() ? 1 : 0);
     qryRapportListe->Open();
+    viewFormular->FullExpand();
     UpdateButtons();
 }
 
@@ -217,6 +232,7 @@ void TfrmRapport::ReopenList(const QString& current)
     FParamsFor.clear();
     qryRapportListe->Close();
     qryRapportListe->Open();
+    viewFormular->FullExpand();
     if (!current.isEmpty())
         LocateReport(current);
     else if (isVisible())
@@ -232,8 +248,12 @@ void TfrmRapport::UpdateButtons()
     btnSlett->setEnabled(current);
     btnSkrivTilFil->setEnabled(current);
     btnLesFraFil->setEnabled(current);
-    lblNavn->setText(CurrentReportName());
-    lblKategori->setText(current ? qryRapportListe->FieldByName(QStringLiteral("Ra_Kategori"))->AsString() : QString());
+    edNavn->setText(CurrentReportName());
+    edKategori->setText(current ? qryRapportListe->FieldByName(QStringLiteral("Ra_Kategori"))->AsString() : QString());
+    edNavn->setEnabled(current);
+    edKategori->setEnabled(current);
+    btnPost->setEnabled(current);
+    btnCancel->setEnabled(current);
 }
 
 void TfrmRapport::RebuildParams()
@@ -436,6 +456,16 @@ void TfrmRapport::Kopier()
     if (!Confirm(QStringLiteral("Vil du lage et nytt formular med utgangspunkt i formularet %1 ?").arg(name)))
         return;
     ReopenList(CopyRapport(name));
+}
+
+void TfrmRapport::Lagre()
+{
+    const QString name = CurrentReportName();
+    if (name.isEmpty())
+        return;
+    const QString newName = edNavn->text().trimmed();
+    RenameRapport(name, newName, edKategori->text().trimmed());
+    ReopenList(newName);
 }
 
 void TfrmRapport::Slett()

@@ -19,6 +19,7 @@ class QCheckBox;
 class QComboBox;
 class QGridLayout;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QScrollArea;
 class QSpinBox;
@@ -56,8 +57,9 @@ public:
     QComboBox* cbPrinters;                   // "&Skriver:"
     QSpinBox* AntEksEdit;                    // "A&ntall eksemplar"
     QCheckBox* cbPreview;                    // "Forhåndsvisning på skjerm"
-    QLabel *lblNavn, *lblKategori;           // the current report on the edit page
+    QLineEdit *edNavn, *edKategori;          // the current report's name and category
     QPushButton *btnLesFraFil, *btnSkrivTilFil, *btnNytt, *btnKopier, *btnRediger, *btnSlett;
+    QPushButton *btnPost, *btnCancel;        // "Lagre" the name and category, "Avbryt" the edit
     QPushButton *btnStartRapport, *btnLukk;  // "Start rapport...", "Lukk"
 
     // The trimmed name of the list's current report; empty when the list is empty.
@@ -97,11 +99,17 @@ public:
     void Rediger();
     void Kopier();
     void Slett();
+    // The edited name and category stored for the current report.
+    void Lagre();
     void LesFraFil();
     void SkrivTilFil();
 
     // The list back in this window, wherever a caller placed it.
     void TakeBackList();
+
+public:
+    // The current report's name and category shown again ("Avbryt"), and the commands it allows.
+    void UpdateButtons();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -109,7 +117,6 @@ protected:
 private:
     void ReopenList(const QString& current);
     void RebuildParams();
-    void UpdateButtons();
     void ApplyPromptValues(ostrel::report::TReportRunner& runner) const;
     void LogRun(const QString& name) const;
     // The designer on a layout; saver stores what it saves.

@@ -11,6 +11,7 @@
 #include "core/report/reportpreview.h"
 #include "core/report/reportstore.h"
 #include "core/report/tfrmrapport.h"
+#include "core/ui/gridview.h"
 #include "core/pgconnection.h"
 #include "core/pgquery.h"
 #include "core/transaction.h"
@@ -24,6 +25,7 @@
 #include <QDateTimeEdit>
 #include <QFile>
 #include <QGridLayout>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -172,10 +174,12 @@ TEST_F(ReportStoreWindowTest, ListsOneCategoryAndRunsAReportByItsTrimmedNameWith
 {
     TfrmRapport all;
     EXPECT_TRUE(all.DefaultKategori.isEmpty());
+    EXPECT_EQ(all.viewFormular->GroupColumns().size(), 1) << "every report under its category";
     EXPECT_TRUE(Listed(all, "Ra_Navn").contains(QStringLiteral("Etikett test")));
     EXPECT_TRUE(Listed(all, "Ra_Navn").contains(QStringLiteral("Bestilling test")));
 
     TfrmRapport store(nullptr, QStringLiteral("BESTILLING"));
+    EXPECT_TRUE(store.viewFormular->GroupColumns().isEmpty()) << "one category: no group rows";
     const QStringList names = Listed(store, "Ra_Navn");
     EXPECT_TRUE(names.contains(QStringLiteral("Bestilling norsk"))) << names.join(',').toStdString();
     EXPECT_TRUE(names.contains(QStringLiteral("Bestilling test")));
@@ -367,6 +371,17 @@ TEST_F(ReportStoreWindowTest, AdministratorsDesignCopyWriteReadAndDeleteReports)
     };
     store.SkrivTilFil();
     EXPECT_EQ(ReadLayoutFile(file), designed);
+
+    // A new name on the edit page; a name another report has is refused.
+    EXPECT_EQ(store.edNavn->text(), QStringLiteral("Kopi av Min rapport"));
+    store.edNavn->setText(QStringLiteral("Min rapport"));
+    store.btnPost->click();
+    EXPECT_TRUE((*Boxes)->Texts().join('\n').contains(QStringLiteral("Rapporten Min rapport finnes allerede")));
+    store.edNavn->setText(QStringLiteral(" Min kopi "));
+    store.btnPost->click();
+    EXPECT_EQ(store.CurrentReportName(), QStringLiteral("Min kopi"));
+    EXPECT_EQ(Stored("Min kopi"), designed);
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from Rapport where Ra_Navn = 'Kopi av Min rapport'")).toInt(), 0);
     ASSERT_TRUE(store.LocateReport(QStringLiteral("Salg i perioden")));
     ostrel::ui::Shell().OpenFileName = [&](QWidget*, const QString&, const QString&) { return std::optional<QString>(file); };
     (*Boxes)->Answers << TModalResult::mrYes;
