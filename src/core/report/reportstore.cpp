@@ -120,6 +120,17 @@ TRapportRow ReadRapport(const QString& name, const QString& connection)
     return row;
 }
 
+// A report's name, trimmed, as the table takes it with its category.
+QString CheckedName(const QString& name, const QString& category)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty())
+        throw Exception(QStringLiteral("Rapporten må ha et navn"));
+    if (trimmed.size() > 50 || category.size() > 50)
+        throw Exception(QStringLiteral("Navn og kategori på en rapport kan ha høyst 50 tegn"));
+    return trimmed;
+}
+
 TRapportRow FoundRapport(const QString& name, const QString& connection)
 {
     TRapportRow row = ReadRapport(name, connection);
@@ -152,11 +163,7 @@ void UpgradeRapport(const QString& name, const QString& connection)
 
 void SaveRapport(const QString& name, const QString& category, const QString& text, const QString& connection)
 {
-    const QString trimmed = name.trimmed();
-    if (trimmed.isEmpty())
-        throw Exception(QStringLiteral("Rapporten må ha et navn"));
-    if (trimmed.size() > 50 || category.size() > 50)
-        throw Exception(QStringLiteral("Navn og kategori på en rapport kan ha høyst 50 tegn"));
+    const QString trimmed = CheckedName(name, category);
     CheckLayout(text, QStringLiteral("Rapporten %1").arg(trimmed));
     // Both columns: a program that reads only the older one finds the same layout.
     TDataSet::Exec(connection,
@@ -169,9 +176,7 @@ void SaveRapport(const QString& name, const QString& category, const QString& te
 
 QString CopyRapport(const QString& name, const QString& connection)
 {
-    const QString copy = QStringLiteral("Kopi av ") + name.trimmed();
-    if (copy.size() > 50)
-        throw Exception(QStringLiteral("Navn og kategori på en rapport kan ha høyst 50 tegn"));
+    const QString copy = CheckedName(QStringLiteral("Kopi av ") + name.trimmed(), QString());
     FoundRapport(name, connection);
     if (ReadRapport(copy, connection).Found)
         throw Exception(QStringLiteral("Rapporten %1 finnes allerede").arg(copy));
@@ -184,11 +189,7 @@ QString CopyRapport(const QString& name, const QString& connection)
 
 void RenameRapport(const QString& name, const QString& newName, const QString& category, const QString& connection)
 {
-    const QString trimmed = newName.trimmed();
-    if (trimmed.isEmpty())
-        throw Exception(QStringLiteral("Rapporten må ha et navn"));
-    if (trimmed.size() > 50 || category.size() > 50)
-        throw Exception(QStringLiteral("Navn og kategori på en rapport kan ha høyst 50 tegn"));
+    const QString trimmed = CheckedName(newName, category);
     FoundRapport(name, connection);
     if (trimmed != name.trimmed() && ReadRapport(trimmed, connection).Found)
         throw Exception(QStringLiteral("Rapporten %1 finnes allerede").arg(trimmed));
