@@ -11,6 +11,7 @@
 #include "core/ui/searchenginesaveresult.h"
 
 #include <QAction>
+#include <QDateEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHash>
@@ -93,6 +94,29 @@ void TGenericGridReportForm::SetList(const TListDecl& list)
     if (!list.Connection.isEmpty())
         qryReport->SetConnectionName(list.Connection);
     ApplyListColumns(viewReport, qryReport, list);
+}
+
+std::pair<QDateEdit*, QDateEdit*> TGenericGridReportForm::AddPeriod(const QString& caption, const QString& fromName,
+                                                                   const QString& toName, bool copyFrom)
+{
+    auto* box = qobject_cast<QVBoxLayout*>(cxgrpSelectionCriteria->layout());
+    box->addWidget(new QLabel(caption, cxgrpSelectionCriteria));
+    auto* row = new QHBoxLayout;
+    auto* from = new QDateEdit(QDate::currentDate(), cxgrpSelectionCriteria);
+    from->setObjectName(fromName);
+    auto* to = new QDateEdit(QDate::currentDate(), cxgrpSelectionCriteria);
+    to->setObjectName(toName);
+    for (QDateEdit* e : {from, to}) {
+        e->setCalendarPopup(true);
+        e->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+        row->addWidget(e);
+    }
+    row->addStretch();
+    box->addLayout(row);
+    box->addStretch();
+    if (copyFrom)
+        connect(from, &QDateEdit::dateChanged, to, &QDateEdit::setDate);
+    return {from, to};
 }
 
 void TGenericGridReportForm::SetParameters() {}

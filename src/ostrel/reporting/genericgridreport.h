@@ -21,6 +21,7 @@
 #include <optional>
 
 class QAction;
+class QDateEdit;
 class QGroupBox;
 class QLabel;
 class QMenu;
@@ -77,6 +78,10 @@ public:
     void SaveResult();
 
 protected:
+    // A caption and a from- and a to-date (today, named fromName and toName) in the selection
+    // box; with copyFrom a new from-date is taken as the to-date too.
+    std::pair<QDateEdit*, QDateEdit*> AddPeriod(const QString& caption, const QString& fromName, const QString& toName, bool copyFrom);
+
     TListDecl FList;
 };
 

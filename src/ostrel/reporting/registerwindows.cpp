@@ -2,6 +2,7 @@
 
 #include "tfrmreportbutikksalg.h"
 #include "tfrmreportmanager.h"
+#include "tfrmreportposrabatt.h"
 #include "tfrmvareetikett.h"
 
 #include "core/report/tfrmrapport.h"
@@ -26,6 +27,9 @@ void registerWindows()
     TPartRegistry::Register<TfrmReportButikksalg>();
     TfrmReportManager::RegisterReport(QStringLiteral("TfrmReportButikksalg"),
                                       [](QWidget* owner) { return new TfrmReportButikksalg(owner); });
+    TPartRegistry::Register<TfrmReportPosRabatt>();
+    TfrmReportManager::RegisterReport(QStringLiteral("TfrmReportPosRabatt"),
+                                      [](QWidget* owner) { return new TfrmReportPosRabatt(owner); });
     // "Rediger rapporter": the stored reports of every category, run and (by administrators)
     // designed.
     TDialogRegistry::Register(QStringLiteral("TfrmRapport"), [](QWidget* owner) {

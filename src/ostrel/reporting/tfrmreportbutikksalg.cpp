@@ -5,10 +5,9 @@
 #include "core/dataset.h"
 
 #include <QDateEdit>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QVBoxLayout>
+
+#include <tuple>
 
 namespace {
 
@@ -42,23 +41,9 @@ TfrmReportButikksalg::TfrmReportButikksalg(QWidget* parent) : TGenericGridReport
     lblTitle->setText(QStringLiteral("Butikksalg"));
     lblDescription->setText(QStringLiteral("Oversikt over butikksalg pr butikk"));
     lblCategory->setText(QStringLiteral("Butikkdata"));
-    auto* box = cxgrpSelectionCriteria->layout();
-    box->addWidget(new QLabel(QStringLiteral("Salgsdato intervall (fra og med/til og med):"), cxgrpSelectionCriteria));
-    auto* row = new QHBoxLayout;
-    deFraDato = new QDateEdit(QDate::currentDate(), cxgrpSelectionCriteria);
-    deFraDato->setObjectName(QStringLiteral("deFraDato"));
-    deTilDato = new QDateEdit(QDate::currentDate(), cxgrpSelectionCriteria);
-    deTilDato->setObjectName(QStringLiteral("deTilDato"));
-    for (QDateEdit* e : {deFraDato, deTilDato}) {
-        e->setCalendarPopup(true);
-        e->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-        row->addWidget(e);
-    }
-    row->addStretch();
-    qobject_cast<QVBoxLayout*>(box)->addLayout(row);
-    qobject_cast<QVBoxLayout*>(box)->addStretch();
     // A new from-date is the to-date as well: one day is the usual choice.
-    connect(deFraDato, &QDateEdit::dateChanged, deTilDato, &QDateEdit::setDate);
+    std::tie(deFraDato, deTilDato) = AddPeriod(QStringLiteral("Salgsdato intervall (fra og med/til og med):"),
+                                               QStringLiteral("deFraDato"), QStringLiteral("deTilDato"), true);
     SetList(kButikksalg);
 }
 

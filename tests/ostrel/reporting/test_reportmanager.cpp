@@ -6,6 +6,7 @@
 #include "ostrel/reporting/genericgridreport.h"
 #include "ostrel/reporting/gridreportrules.h"
 #include "ostrel/reporting/tfrmreportbutikksalg.h"
+#include "ostrel/reporting/tfrmreportposrabatt.h"
 #include "ostrel/reporting/tfrmreportmanager.h"
 
 #include "core/dataset.h"
@@ -338,6 +339,36 @@ insert into PosOrdrelinje (Pos_Ol_Pos_Id, Pos_Ol_Id, Pos_Ol_Va_Id, Pos_Ol_Antall
     ASSERT_TRUE(rows->Locate(QStringLiteral("Ik_Ku_ID"), 1000));
     EXPECT_EQ(money("OmsEksKreditt"), QStringLiteral("15670.50"));
     EXPECT_EQ(money("DG"), QStringLiteral("0.00")) << "no receipts: the divisor 1";
+}
+
+// "Rabatt gitt pr. ansatt": receipts of status 0 in the period, lines not deleted; turnover
+// before discount, the discount in kroner and its share (divisor 1 without turnover); by name.
+TEST_F(StoreSalesReportTest, DiscountPerEmployeeOfThePeriodsReceipts)
+{
+    Sql(QStringLiteral(R"(
+insert into InternkundeAnsatt (Ika_ID, Ika_Ik_Ku_ID, Ika_Navn) values (9001, 1001, 'Berit'), (9002, 1001, 'Anne');
+insert into Posordre (Pos_Id, Pos_Or_Ik_Ku_Id, Pos_Or_KasseNr, Pos_Or_Ika_Id, Pos_Or_Tidspunkt, Pos_Or_Status) values
+  (991001, 1001, '11', '9001', '2026-05-04 09:00', 0), (991002, 1001, '11', '9001', '2026-05-04 23:59:59.9', 0),
+  (991003, 1001, '11', '9001', '2026-05-04 10:00', 1), (991004, 1001, '11', '9001', '2026-05-05 00:00', 0),
+  (991005, 1001, '11', '9002', '2026-05-04 12:00', 0);
+insert into PosOrdrelinje (Pos_Ol_Pos_Id, Pos_Ol_Id, Pos_Ol_Va_Id, Pos_Ol_Antall, Pos_Ol_Salgspris, Pos_Ol_Rabatt, Pos_Ol_Slettet) values
+  (991001, 1, 'R-1', 2, 100, 10, 0), (991001, 2, 'R-1', 5, 100, 50, 1), (991002, 1, 'R-1', 1, 50, 100, 0),
+  (991003, 1, 'R-1', 9, 999, 50, 0), (991004, 1, 'R-1', 9, 999, 50, 0), (991005, 1, 'R-1', 3, 0, 20, 0);
+)"));
+    auto report = std::make_unique<TfrmReportPosRabatt>();
+    EXPECT_EQ(report->Title(), QStringLiteral("Rabatt gitt pr. ansatt"));
+    report->deFra->setDate(QDate(2026, 5, 4));
+    report->deTil->setDate(QDate(2026, 5, 4));
+    report->RunReport();
+    TDataSet* rows = report->qryReport;
+    QStringList got;
+    for (rows->First(); !rows->Eof(); rows->Next())
+        got << QStringList{rows->FieldByName(QStringLiteral("Ansatt"))->AsString(), rows->FieldByName(QStringLiteral("Navn"))->AsString(),
+                           rows->FieldByName(QStringLiteral("Omsetning"))->AsString(), rows->FieldByName(QStringLiteral("Rabatt"))->AsString(),
+                           rows->FieldByName(QStringLiteral("AndelRabatt"))->AsString()}
+                   .join(u' ');
+    // Berit: 2 × 100 at 10 % and 50 at 100 %: turnover 250, discount 70, 28 %.
+    EXPECT_EQ(got, (QStringList{QStringLiteral("9002 Anne 0.00 0.00 0.00"), QStringLiteral("9001 Berit 250.00 70.00 28.00")}));
 }
 
 } // namespace
