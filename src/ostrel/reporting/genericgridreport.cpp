@@ -1,5 +1,7 @@
 #include "genericgridreport.h"
 
+#include "gridreportrules.h"
+
 #include "core/dataset.h"
 #include "core/datasetdecl.h"
 #include "core/export/exporttable.h"
@@ -117,6 +119,14 @@ std::pair<QDateEdit*, QDateEdit*> TGenericGridReportForm::AddPeriod(const QStrin
     if (copyFrom)
         connect(from, &QDateEdit::dateChanged, to, &QDateEdit::setDate);
     return {from, to};
+}
+
+void TGenericGridReportForm::SetPeriodParams(const QDateEdit* from, const QDateEdit* to, const QString& fromParam,
+                                             const QString& toParam)
+{
+    const auto period = ostrel::reporting::TGridReportRules::Period(from->date(), to->date());
+    qryReport->ParamByName(fromParam).SetValue(period.From);
+    qryReport->ParamByName(toParam).SetValue(period.ToExclusive);
 }
 
 void TGenericGridReportForm::SetParameters() {}

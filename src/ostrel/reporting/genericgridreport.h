@@ -81,6 +81,9 @@ protected:
     // A caption and a from- and a to-date (today, named fromName and toName) in the selection
     // box; with copyFrom a new from-date is taken as the to-date too.
     std::pair<QDateEdit*, QDateEdit*> AddPeriod(const QString& caption, const QString& fromName, const QString& toName, bool copyFrom);
+    // The period of the two dates as whole days into qryReport's parameters: the from-date's
+    // start and the start of the day after the to-date (the statement compares "<").
+    void SetPeriodParams(const QDateEdit* from, const QDateEdit* to, const QString& fromParam, const QString& toParam);
 
     TListDecl FList;
 };

@@ -1,11 +1,6 @@
 #include "tfrmreportbutikksalg.h"
 
-#include "gridreportrules.h"
-
-#include "core/dataset.h"
-
 #include <QDateEdit>
-#include <QLabel>
 
 #include <tuple>
 
@@ -50,7 +45,5 @@ TfrmReportButikksalg::TfrmReportButikksalg(QWidget* parent) : TGenericGridReport
 void TfrmReportButikksalg::SetParameters()
 {
     TGenericGridReportForm::SetParameters();
-    const auto period = ostrel::reporting::TGridReportRules::Period(deFraDato->date(), deTilDato->date());
-    qryReport->ParamByName(QStringLiteral("FraDato")).SetValue(period.From);
-    qryReport->ParamByName(QStringLiteral("TilDato")).SetValue(period.ToExclusive);
+    SetPeriodParams(deFraDato, deTilDato, QStringLiteral("FraDato"), QStringLiteral("TilDato"));
 }

@@ -1,11 +1,6 @@
 #include "tfrmreportposrabatt.h"
 
-#include "gridreportrules.h"
-
-#include "core/dataset.h"
-
 #include <QDateEdit>
-#include <QLabel>
 
 #include <tuple>
 
@@ -41,7 +36,5 @@ TfrmReportPosRabatt::TfrmReportPosRabatt(QWidget* parent) : TGenericGridReportFo
 void TfrmReportPosRabatt::SetParameters()
 {
     TGenericGridReportForm::SetParameters();
-    const auto period = ostrel::reporting::TGridReportRules::Period(deFra->date(), deTil->date());
-    qryReport->ParamByName(QStringLiteral("Fra")).SetValue(period.From);
-    qryReport->ParamByName(QStringLiteral("Til")).SetValue(period.ToExclusive);
+    SetPeriodParams(deFra, deTil, QStringLiteral("Fra"), QStringLiteral("Til"));
 }
