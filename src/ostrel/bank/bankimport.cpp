@@ -51,12 +51,16 @@ QString TBankImport::ImportOne(const QString& name, bool& staged)
     f.close();
     if (bytes.trimmed().isEmpty())
         return {};
-    const TLestFil lest = Leser ? Leser(path, bytes) : TLestFil{};
-    switch (lest.Utfall) {
-    case TLestFil::TUtfall::Ukjent: return {};
-    case TLestFil::TUtfall::Feil: return lest.Feil.isEmpty() ? QStringLiteral("filen kan ikke leses") : lest.Feil;
-    case TLestFil::TUtfall::Lest: break;
-    }
+    const TBankFilResultat lest = Leser ? Leser(path, bytes) : TBankFilResultat{};
+    // The reader's own messages (an unknown letter, a file without transactions).
+    for (const TBankFilMelding& m : lest.Meldinger)
+        Tell(m.Tekst, m.Type == TBankFilMelding::mtFeil        ? TMsgDlgType::mtError
+                      : m.Type == TBankFilMelding::mtAdvarsel ? TMsgDlgType::mtWarning
+                                                              : TMsgDlgType::mtInformation);
+    if (lest.Feil)
+        return lest.Feil->Tekst();
+    if (lest.Format == TBankFilFormat::Ukjent)
+        return {};
     Progress(QStringLiteral("Lagrer data fra %1...").arg(name));
     try {
         Staging->StageFile(name, bytes, lest.Rader);

@@ -6,7 +6,7 @@
 // the backup and error folders.
 #pragma once
 
-#include "bankoppgjorlinje.h"
+#include "ostrel/bank/readers/bankfil.h"
 
 #include "core/dialogs.h"
 
@@ -19,15 +19,9 @@ namespace ostrel::bank {
 
 class TBankStaging;
 
-// What a reader made of a file: not its layout, its rows, or a failure naming the line.
-struct TLestFil {
-    enum class TUtfall { Ukjent, Lest, Feil };
-    TUtfall Utfall = TUtfall::Ukjent;
-    TBankoppgjorRader Rader;
-    QString Feil;
-};
-// Reads one settlement file: its full name (the XML reader opens it itself) and its bytes.
-using TBankLeser = std::function<TLestFil(const QString& fullName, const QByteArray& bytes)>;
+// Reads one settlement file: its full name and its bytes into its layout's rows, or its
+// failure naming the line; an unrecognised file gives no layout.
+using TFilLeser = std::function<TBankFilResultat(const QString& fullName, const QByteArray& bytes)>;
 
 // The folder joined with a name; empty when the name has a path part or is no plain name.
 QString FileInFolder(const QString& folder, const QString& name);
@@ -43,14 +37,14 @@ struct TImportResultat {
 class TBankImport {
 public:
     QString Nedlasting, Backup;
-    TBankLeser Leser;
+    TFilLeser Leser;
     const TBankStaging* Staging = nullptr;
     // Messages as the window shows or logs them.
     std::function<void(const QString&, TMsgDlgType)> Melding;
     // Progress text; lets the window repaint.
     std::function<void(const QString&)> Status;
     // Largest file read; a larger one fails.
-    qint64 MaksStorrelse = 256LL * 1024 * 1024;
+    qint64 MaksStorrelse = MaksBankFilStorrelse;
 
     // Runs the import of the names (entries of the download folder). newBatch: the first
     // import of a batch, which empties the staging table first. Raises when no file can be

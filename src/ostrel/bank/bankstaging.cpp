@@ -46,29 +46,32 @@ void Key(QByteArray& out, const char* key)
     out += "\":";
 }
 
-void Text(QByteArray& out, const char* key, const QString& value)
+void Text(QByteArray& out, const char* key, const std::optional<QString>& value)
 {
-    if (value.isEmpty())
+    if (!value)
         return;
     Key(out, key);
-    AppendString(out, value);
+    AppendString(out, *value);
 }
 
-void Time(QByteArray& out, const char* key, const QDateTime& value)
+// The wall-clock time the file gave, whatever its time spec.
+void Time(QByteArray& out, const char* key, const std::optional<QDateTime>& value)
 {
-    if (!value.isValid())
+    if (!value || !value->isValid())
         return;
     Key(out, key);
     out += '"';
-    out += value.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toLatin1();
+    out += value->toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toLatin1();
     out += '"';
 }
 
-void Amount(QByteArray& out, const char* key, const TCurrency& value)
+void Amount(QByteArray& out, const char* key, const std::optional<TCurrency>& value)
 {
+    if (!value)
+        return;
     Key(out, key);
     out += '"';
-    out += value.ToPlainString().toLatin1();
+    out += value->ToPlainString().toLatin1();
     out += '"';
 }
 
@@ -80,12 +83,12 @@ void Number(QByteArray& out, const char* key, qint64 value)
 
 } // namespace
 
-QByteArray StagingJson(const TBankoppgjorRader& rows)
+QByteArray StagingJson(const std::vector<TBankoppgjorLinje>& rows)
 {
     QByteArray out;
     out.reserve(rows.size() * 220 + 2);
     out += '[';
-    for (const TBankoppgjorRad& r : rows) {
+    for (const TBankoppgjorLinje& r : rows) {
         if (out.size() > 1)
             out += ',';
         out += '{';
@@ -102,7 +105,8 @@ QByteArray StagingJson(const TBankoppgjorRader& rows)
         Amount(out, "a2", r.Avgift2);
         Amount(out, "a3", r.Avgift3);
         Number(out, "br", static_cast<int>(r.Brand));
-        Number(out, "k", r.Konto);
+        if (r.Konto)
+            Number(out, "k", *r.Konto);
         Text(out, "bunt", r.BuntRef);
         Text(out, "opp", r.Oppgjorref);
         Text(out, "t1", r.TransaksjonRef1);
@@ -129,7 +133,7 @@ void TBankStaging::NewBatch() const
     tx.Commit();
 }
 
-int TBankStaging::StageFile(const QString& fileName, const QByteArray& bytes, const TBankoppgjorRader& rows) const
+int TBankStaging::StageFile(const QString& fileName, const QByteArray& bytes, const std::vector<TBankoppgjorLinje>& rows) const
 {
     TScopedTransaction tx(FConnection.isEmpty() ? kLagreFil.ConnectionName() : FConnection);
     const int staged = kLagreFil

@@ -5,16 +5,17 @@
 // that fails leaves nothing staged.
 #pragma once
 
-#include "bankoppgjorlinje.h"
+#include "ostrel/bank/readers/bankoppgjorlinje.h"
 
 #include <QByteArray>
 #include <QString>
+#include <vector>
 
 namespace ostrel::bank {
 
 // The rows as the JSON array dbo.BankoppgjorLagreFil reads: one object a row, amounts as
-// exact decimal text, times as local ISO text, nulls left out.
-QByteArray StagingJson(const TBankoppgjorRader& rows);
+// exact decimal text, times as the file's wall-clock ISO text, nulls left out.
+QByteArray StagingJson(const std::vector<TBankoppgjorLinje>& rows);
 // The SHA-256 of the bytes, lower-case hex.
 QString Sha256Hex(const QByteArray& bytes);
 
@@ -28,7 +29,7 @@ public:
     void NewBatch() const;
     // Stages the file's rows with its record in one transaction (joining an open one);
     // returns the number of rows staged. Refused when the same bytes were staged before.
-    int StageFile(const QString& fileName, const QByteArray& bytes, const TBankoppgjorRader& rows) const;
+    int StageFile(const QString& fileName, const QByteArray& bytes, const std::vector<TBankoppgjorLinje>& rows) const;
     // The user whose batch is open; empty when none is.
     QString BatchUser() const;
 

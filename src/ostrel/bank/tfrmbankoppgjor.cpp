@@ -1,5 +1,6 @@
 #include "tfrmbankoppgjor.h"
 
+#include "bankoppslagdb.h"
 #include "bankrules.h"
 #include "bankstaging.h"
 #include "banktransfer.h"
@@ -22,6 +23,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -288,7 +290,10 @@ void TfrmBankOppgjor::btnImportClick()
     TBankImport run;
     run.Nedlasting = FDownload;
     run.Backup = FBackup;
-    run.Leser = Leser;
+    const TBankOppslagDb oppslag;
+    run.Leser = Leser ? Leser : [&oppslag](const QString& fullName, const QByteArray& bytes) {
+        return LesBankFil(QFileInfo(fullName).fileName(), bytes, oppslag);
+    };
     run.Staging = &staging;
     run.Melding = [this](const QString& text, TMsgDlgType type) { ShowOrLog(text, type); };
     run.Status = [this](const QString& text) { Progress(text); };

@@ -48,8 +48,8 @@ public:
 
     bool NoGUI = false;
     bool bSettlementTableInitialized = false;
-    // The settlement readers; none: no file is recognised.
-    ostrel::bank::TBankLeser Leser;
+    // The settlement readers; the fourteen layouts with the database's look-ups unless set.
+    ostrel::bank::TFilLeser Leser;
     // The unattended run's ini file; empty: named like the program file, beside it.
     QString IniFileName;
     ostrel::bank::TRunLog Log{QStringLiteral("_Bankoppgjor.log")};

@@ -14,40 +14,43 @@
 #include "../../support/testdatabase.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QTimeZone>
 #include <QFile>
 #include <QTemporaryDir>
 
 // "TESTOPPGJOR" on line 1, then "T;brand;line type;merchant id;yyyy-mm-dd;gross;net;fee"
 // per record; any other record fails the file naming its line.
-inline ostrel::bank::TLestFil ReadTestSettlement(const QString&, const QByteArray& bytes)
+inline ostrel::bank::TBankFilResultat ReadTestSettlement(const QString& fullName, const QByteArray& bytes)
 {
     using namespace ostrel::bank;
     const QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    TLestFil res;
+    TBankFilResultat res;
     if (lines.isEmpty() || lines.first().trimmed() != QLatin1String("TESTOPPGJOR"))
         return res;
+    res.Format = TBankFilFormat::Nets;
     for (int i = 1; i < lines.size(); ++i) {
         const QStringList f = lines.at(i).trimmed().split(QLatin1Char(';'));
-        TBankoppgjorRad r;
-        bool ok = f.size() == 8 && f.at(0) == QLatin1String("T");
-        if (ok) {
-            r.Brand = static_cast<TBrand>(f.at(1).toInt());
-            r.LinjeType = f.at(2).toInt();
-            r.BrukerstedsID = f.at(3);
-            r.Dato = QDate::fromString(f.at(4), Qt::ISODate).startOfDay();
-            r.Valuta = QStringLiteral("NOK");
-            ok = r.Dato.isValid() && TCurrency::TryParse(f.at(5), r.Brutto) && TCurrency::TryParse(f.at(6), r.Netto) &&
-                 TCurrency::TryParse(f.at(7), r.Avgift);
-        }
-        if (!ok) {
-            res.Utfall = TLestFil::TUtfall::Feil;
-            res.Feil = QStringLiteral("feil i linje %1").arg(i + 1);
+        TBankoppgjorLinje r;
+        TCurrency brutto, netto, avgift;
+        const QDate day = f.size() == 8 ? QDate::fromString(f.at(4), Qt::ISODate) : QDate();
+        if (f.size() != 8 || f.at(0) != QLatin1String("T") || !day.isValid() || !TCurrency::TryParse(f.at(5), brutto) ||
+            !TCurrency::TryParse(f.at(6), netto) || !TCurrency::TryParse(f.at(7), avgift)) {
             res.Rader.clear();
+            res.Feil = TBankFilFeil{.Fil = QFileInfo(fullName).fileName(), .Linje = i + 1, .Grunn = QStringLiteral("feil i linjen")};
             return res;
         }
-        res.Rader << r;
+        r.Brand = static_cast<TBrand>(f.at(1).toInt());
+        r.LinjeType = f.at(2).toInt();
+        r.BrukerstedsID = f.at(3);
+        r.Dato = day.startOfDay(Qt::UTC);
+        r.Valuta = QStringLiteral("NOK");
+        r.Brutto = brutto;
+        r.Netto = netto;
+        r.Avgift = avgift;
+        r.Linje = i + 1;
+        res.Rader.push_back(r);
     }
-    res.Utfall = TLestFil::TUtfall::Lest;
     return res;
 }
 

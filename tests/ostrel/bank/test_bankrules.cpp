@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTimeZone>
 #include <gtest/gtest.h>
 
 using namespace ostrel::bank;
@@ -53,14 +54,14 @@ TEST(BankRules, ExportNamesFallBackByTheSystem)
 
 TEST(BankRules, StagingRowsKeepEveryValueExactly)
 {
-    TBankoppgjorRad r;
+    TBankoppgjorLinje r;
     r.BrukerstedsNr = 123;
-    r.Dato = QDateTime(QDate(2026, 12, 1), QTime(13, 5, 0));
+    r.Dato = QDateTime(QDate(2026, 12, 1), QTime(13, 5, 0), Qt::UTC);
     r.Brutto = TCurrency::Parse(QStringLiteral("1234.5678"));
     r.Brand = TBrand::btVipps;
     r.Kortnummer = QStringLiteral("\"-1\"\\\t\x01æ");
     r.LinjeType = 27;
-    const QJsonDocument doc = QJsonDocument::fromJson(StagingJson({r, TBankoppgjorRad{}}));
+    const QJsonDocument doc = QJsonDocument::fromJson(StagingJson({r, TBankoppgjorLinje{}}));
     ASSERT_TRUE(doc.isArray());
     const QJsonObject o = doc.array().at(0).toObject();
     EXPECT_EQ(o.value(QStringLiteral("nr")).toInt(), 123);
@@ -72,6 +73,8 @@ TEST(BankRules, StagingRowsKeepEveryValueExactly)
     const QJsonObject empty = doc.array().at(1).toObject();
     EXPECT_FALSE(empty.contains(QStringLiteral("od")));
     EXPECT_FALSE(empty.contains(QStringLiteral("nr")));
+    EXPECT_FALSE(empty.contains(QStringLiteral("kort")));
+    EXPECT_FALSE(empty.contains(QStringLiteral("a2")));
     EXPECT_EQ(QString::fromUtf8(StagingJson({})), QStringLiteral("[]"));
 }
 

@@ -15,7 +15,7 @@ using namespace ostrel::bank;
 
 namespace {
 
-TBankoppgjorRader RowsOf(const QByteArray& text)
+std::vector<TBankoppgjorLinje> RowsOf(const QByteArray& text)
 {
     return ReadTestSettlement(QString(), text).Rader;
 }
@@ -45,7 +45,7 @@ TEST_F(BankTest, AFileThatFailsStagesNothing)
     staging.NewBatch();
     // A row the table refuses (no such brand) after two good ones: the file's record and
     // its good rows go with it.
-    TBankoppgjorRader rows = RowsOf(kSettlementA);
+    std::vector<TBankoppgjorLinje> rows = RowsOf(kSettlementA);
     rows[2].Brand = static_cast<TBrand>(99);
     EXPECT_FALSE(RefusalOf([&] { staging.StageFile(QStringLiteral("a.csv"), kSettlementA, rows); }).isEmpty());
     EXPECT_EQ(Staged(), 0);
@@ -77,7 +77,7 @@ TEST_F(BankTest, TheImportRunMovesFailedFilesToTheErrorFolderAndStagesOnlyTheSou
     EXPECT_EQ(res.Feilet, QStringList{QStringLiteral("feil.csv")});
     ASSERT_FALSE(messages.isEmpty());
     EXPECT_EQ(messages.first(), QStringLiteral("Behandlet 1 av 4 filer.Følgende filer ble ikke behandlet, og flyttes til "
-                                               "mappen %1:\r\nfeil.csv (feil i linje 3)")
+                                               "mappen %1:\r\nfeil.csv (Filen feil.csv kan ikke leses inn. Linje 3: feil i linjen)")
                                     .arg(ErrorFolder(Backup())));
     EXPECT_EQ(Staged(), 3);
     EXPECT_EQ(Entries(Download()), QStringList());
@@ -155,7 +155,7 @@ TEST_F(BankTest, PostingMakesABalancedVoucherPerDepartmentAndDateAndPostsEachRow
     staging.StageFile(QStringLiteral("a.csv"), kSettlementA, RowsOf(kSettlementA));
     // A Visa batch of a merchant id no department has: the main department, and the Visa
     // account; a web-shop batch without the web-shop account on the interim account.
-    TBankoppgjorRad unmapped = RowsOf(kSettlementB).first();
+    TBankoppgjorLinje unmapped = RowsOf(kSettlementB).front();
     unmapped.BrukerstedsID = QStringLiteral("999");
     unmapped.Brand = TBrand::btCommerce;
     unmapped.LinjeType = 6;
