@@ -10,7 +10,7 @@ INSERT INTO Betalingsformidler (Bfm_Id, Bfm_Navn) VALUES
   (1, 'Nets'), (2, 'Diners'), (3, 'Amex'), (4, 'Gavekort');
 SELECT setval(pg_get_serial_sequence('betalingsformidler', 'bfm_id'), 4);
 INSERT INTO BetalingsformidlerInternkunde (Bfi_Bfm_ID, Bfi_Ik_Ku_ID, Bfi_BrukerstedsID) VALUES
-  (1, 1000, '5500123'), (1, 1001, '5500456'), (2, 1000, 'D-1000'), (4, 1000, 'G-1000');
+  (1, 1000, '1000001'), (1, 1001, '1000002'), (2, 1000, 'D-1000'), (4, 1000, 'G-1000');
 
 INSERT INTO PosKortutsteder (Pos_Ko_Id, Pos_Ko_Navn, Pos_Ko_Konto)
 SELECT v.Id, v.Navn, v.Konto

@@ -92,8 +92,8 @@ public:
 // Two departments' card batches of one day (Mastercard of 1000, Visa of the web shop 1001)
 // and a Diners batch of 1000 on the next day.
 inline const QByteArray kSettlementA = "TESTOPPGJOR\n"
-                                       "T;2;1;5500123;2026-12-01;1000.00;985.00;15.00\n"
-                                       "T;3;1;5500456;2026-12-01;500.50;490.50;10.00\n"
+                                       "T;2;1;1000001;2026-12-01;1000.00;985.00;15.00\n"
+                                       "T;3;1;1000002;2026-12-01;500.50;490.50;10.00\n"
                                        "T;7;4;D-1000;2026-12-02;200.00;194.00;6.00\n";
 inline const QByteArray kSettlementB = "TESTOPPGJOR\n"
-                                       "T;3;1;5500123;2026-12-01;300.00;294.00;6.00\n";
+                                       "T;3;1;1000001;2026-12-01;300.00;294.00;6.00\n";
