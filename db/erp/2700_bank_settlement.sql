@@ -246,7 +246,7 @@ $$;
 -- Stages one file: its record (name, SHA-256 of its bytes, size, user, time) and its rows
 -- (a JSON array of objects named by the columns), in the caller's transaction. The same
 -- file's bytes are refused a second time. Returns the number of rows staged.
-CREATE FUNCTION dbo.BankoppgjorLagreFil(p_Filnavn text, p_Sha256 text, p_Storrelse bigint, p_Rader jsonb)
+CREATE FUNCTION dbo.BankoppgjorLagreFil(p_Filnavn text, p_Sha256 text, p_Storrelse bigint, p_Rader json)
 RETURNS integer
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = dbo, public, pg_temp AS $$
 DECLARE
@@ -260,7 +260,7 @@ BEGIN
     RAISE EXCEPTION 'Filen er allerede importert (som % av % %).', f.Bof_Filnavn, f.Bof_Bruker,
       to_char(f.Bof_Tid, 'DD.MM.YYYY HH24:MI');
   END IF;
-  IF p_Rader IS NULL OR jsonb_typeof(p_Rader) <> 'array' THEN
+  IF p_Rader IS NULL OR json_typeof(p_Rader) <> 'array' THEN
     RAISE EXCEPTION 'Filen % gav ingen linjer å lagre.', p_Filnavn;
   END IF;
   INSERT INTO BankoppgjorFil (Bof_Filnavn, Bof_Sha256, Bof_Storrelse, Bof_Bruker)
@@ -274,7 +274,7 @@ BEGIN
   SELECT v_Bof, r.od, r.nr, coalesce(r.id, trim(r.nr::text)), r.ref2, r.d, r.vu,
          coalesce(r.b, 0), coalesce(r.n, 0), coalesce(r.a, 0), coalesce(r.a2, 0), coalesce(r.a3, 0),
          coalesce(r.br, 0), coalesce(r.k, 0), r.bunt, r.opp, r.t1, r.t2, r.kort, r.mic, r.aut, coalesce(r.lt, 0)
-    FROM jsonb_to_recordset(p_Rader) AS r(od timestamp, nr integer, id text, ref2 text, d timestamp, vu text,
+    FROM json_to_recordset(p_Rader) AS r(od timestamp, nr integer, id text, ref2 text, d timestamp, vu text,
                                            b numeric, n numeric, a numeric, a2 numeric, a3 numeric, br integer,
                                            k integer, bunt text, opp text, t1 text, t2 text, kort text, mic text,
                                            aut text, lt integer);
@@ -417,7 +417,7 @@ SELECT o, r, '{EXECUTE}'
   FROM unnest(ARRAY['BankBrandFormidler(integer)', 'BankoppgjorAvdelingKart()', 'BankoppgjorLinjerMedAvdeling()',
                     'BankoppgjorKonto(integer,integer,integer)', 'BankLinjeTypeTekst(integer)', 'BankBrandTekst(integer)',
                     'BankoppgjorOversikt()', 'BankoppgjorBruker()',
-                    'BankoppgjorNyBunt()', 'BankoppgjorLagreFil(text,text,bigint,jsonb)', 'LagBankKontering()',
+                    'BankoppgjorNyBunt()', 'BankoppgjorLagreFil(text,text,bigint,json)', 'LagBankKontering()',
                     'BankoppgjorBilagOverfort(integer[],boolean)', 'BankoppgjorAvslutt()',
                     'SettBankKontoer(integer,integer,integer,integer,integer)']) o,
        unnest(ARRAY['r_OstrelUser', 'r_OstrelPersonalController', 'r_OstrelAdministrator']) r;

@@ -11,7 +11,7 @@ namespace {
 
 const TStatement kNyBunt{{.Name = "Bankoppgjor.NyBunt", .SQL = "select dbo.BankoppgjorNyBunt()"}};
 const TStatement kLagreFil{{.Name = "Bankoppgjor.LagreFil",
-                            .SQL = "select dbo.BankoppgjorLagreFil(:Navn, :Sha, :Storrelse, cast(:Rader as jsonb))",
+                            .SQL = "select dbo.BankoppgjorLagreFil(:Navn, :Sha, :Storrelse, cast(:Rader as json))",
                             .Params = {{"Navn", TParamType::Text},
                                        {"Sha", TParamType::Text},
                                        {"Storrelse", TParamType::LargeInteger},
@@ -21,17 +21,29 @@ const TStatement kBruker{{.Name = "Bankoppgjor.Bruker", .SQL = "select dbo.Banko
 void AppendString(QByteArray& out, const QString& text)
 {
     out += '"';
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u == '"' || u == '\\') {
-            out += '\\';
-            out += char(u);
-        } else if (u < 0x20) {
-            out += QStringLiteral("\\u%1").arg(int(u), 4, 16, QLatin1Char('0')).toLatin1();
-        } else if (u < 0x80) {
-            out += char(u);
-        } else {
-            out += QString(c).toUtf8();
+    bool plain = true;
+    for (const QChar c : text)
+        if (c.unicode() < 0x20 || c.unicode() >= 0x80 || c == u'"' || c == u'\\') {
+            plain = false;
+            break;
+        }
+    if (plain) {
+        for (const QChar c : text)
+            out += char(c.unicode());
+    } else {
+        for (const char c : text.toUtf8()) {
+            const unsigned char u = static_cast<unsigned char>(c);
+            if (c == '"' || c == '\\') {
+                out += '\\';
+                out += c;
+            } else if (u < 0x20) {
+                static const char hex[] = "0123456789abcdef";
+                out += "\\u00";
+                out += hex[u >> 4];
+                out += hex[u & 15];
+            } else {
+                out += c;
+            }
         }
     }
     out += '"';
@@ -54,25 +66,48 @@ void Text(QByteArray& out, const char* key, const std::optional<QString>& value)
     AppendString(out, *value);
 }
 
-// The wall-clock time the file gave, whatever its time spec.
-void Time(QByteArray& out, const char* key, const std::optional<QDateTime>& value)
+// The wall-clock time the file gave, whatever its time spec. Files repeat their dates, so the
+// last one's text is kept.
+struct TTimeText {
+    QDateTime Last;
+    QByteArray Text;
+    const QByteArray& Of(const QDateTime& t)
+    {
+        if (t != Last || t.timeSpec() != Last.timeSpec()) {
+            Last = t;
+            Text = t.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toLatin1();
+        }
+        return Text;
+    }
+};
+
+void Time(QByteArray& out, const char* key, const std::optional<QDateTime>& value, TTimeText& cache)
 {
     if (!value || !value->isValid())
         return;
     Key(out, key);
     out += '"';
-    out += value->toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toLatin1();
+    out += cache.Of(*value);
     out += '"';
 }
 
+// An exact decimal as a JSON number, all four decimals of the scale kept.
 void Amount(QByteArray& out, const char* key, const std::optional<TCurrency>& value)
 {
     if (!value)
         return;
     Key(out, key);
-    out += '"';
-    out += value->ToPlainString().toLatin1();
-    out += '"';
+    const std::int64_t scaled = value->Scaled();
+    const std::uint64_t abs = scaled < 0 ? std::uint64_t(0) - std::uint64_t(scaled) : std::uint64_t(scaled);
+    if (scaled < 0)
+        out += '-';
+    out += QByteArray::number(abs / TCurrency::Scale);
+    const unsigned frac = unsigned(abs % TCurrency::Scale);
+    if (frac != 0) {
+        char digits[6] = {'.', char('0' + frac / 1000), char('0' + frac / 100 % 10), char('0' + frac / 10 % 10),
+                          char('0' + frac % 10), 0};
+        out += digits;
+    }
 }
 
 void Number(QByteArray& out, const char* key, qint64 value)
@@ -88,16 +123,17 @@ QByteArray StagingJson(const std::vector<TBankoppgjorLinje>& rows)
     QByteArray out;
     out.reserve(rows.size() * 220 + 2);
     out += '[';
+    TTimeText settled, dated;
     for (const TBankoppgjorLinje& r : rows) {
         if (out.size() > 1)
             out += ',';
         out += '{';
-        Time(out, "od", r.OppgjorDato);
+        Time(out, "od", r.OppgjorDato, settled);
         if (r.BrukerstedsNr)
             Number(out, "nr", *r.BrukerstedsNr);
         Text(out, "id", r.BrukerstedsID);
         Text(out, "ref2", r.BrukerstedsRef2);
-        Time(out, "d", r.Dato);
+        Time(out, "d", r.Dato, dated);
         Text(out, "vu", r.Valuta);
         Amount(out, "b", r.Brutto);
         Amount(out, "n", r.Netto);

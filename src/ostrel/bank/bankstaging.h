@@ -14,7 +14,7 @@
 namespace ostrel::bank {
 
 // The rows as the JSON array dbo.BankoppgjorLagreFil reads: one object a row, amounts as
-// exact decimal text, times as the file's wall-clock ISO text, nulls left out.
+// exact decimal numbers, times as the file's wall-clock ISO text, nulls left out.
 QByteArray StagingJson(const std::vector<TBankoppgjorLinje>& rows);
 // The SHA-256 of the bytes, lower-case hex.
 QString Sha256Hex(const QByteArray& bytes);

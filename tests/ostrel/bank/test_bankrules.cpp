@@ -66,7 +66,8 @@ TEST(BankRules, StagingRowsKeepEveryValueExactly)
     const QJsonObject o = doc.array().at(0).toObject();
     EXPECT_EQ(o.value(QStringLiteral("nr")).toInt(), 123);
     EXPECT_EQ(o.value(QStringLiteral("d")).toString(), QStringLiteral("2026-12-01T13:05:00"));
-    EXPECT_EQ(o.value(QStringLiteral("b")).toString(), QStringLiteral("1234.5678"));
+    EXPECT_TRUE(QString::fromUtf8(StagingJson({r})).contains(QStringLiteral("\"b\":1234.5678,")));
+    EXPECT_TRUE(QString::fromUtf8(StagingJson({TBankoppgjorLinje{.Brutto = TCurrency::Parse(QStringLiteral("-0.05"))}})).contains(QStringLiteral("\"b\":-0.0500")));
     EXPECT_EQ(o.value(QStringLiteral("br")).toInt(), 10);
     EXPECT_EQ(o.value(QStringLiteral("kort")).toString(), r.Kortnummer);
     EXPECT_EQ(o.value(QStringLiteral("lt")).toInt(), 27);
