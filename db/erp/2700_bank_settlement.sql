@@ -57,6 +57,8 @@ CREATE INDEX BankoppgjorLinje_Upostert ON BankoppgjorLinje (Bol_ID) WHERE Bol_Bi
 CREATE TABLE Bilagshode2 (LIKE Bilagshode INCLUDING ALL);
 CREATE TABLE Bilagslinje2 (LIKE Bilagslinje INCLUDING ALL);
 ALTER TABLE Bilagslinje2 ADD FOREIGN KEY (Bil_Bih_ID) REFERENCES Bilagshode2 ON DELETE CASCADE;
+-- The order a line stems from, which the Visma Global batch writer reads (none here).
+ALTER TABLE Bilagslinje2 ADD COLUMN IF NOT EXISTS Bil_OrdreNr integer;
 INSERT INTO LedigID (LI_Attributt, LI_NesteLedigeID)
 SELECT a, 1 FROM unnest(ARRAY['Bankoppgjor_Bilagsnummer', 'UniMicro_Buntnummer']) a
  WHERE NOT EXISTS (SELECT 1 FROM LedigID l WHERE l.LI_Attributt = a);
