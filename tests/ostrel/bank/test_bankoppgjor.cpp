@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTabWidget>
+#include <QTest>
 
 namespace {
 
@@ -40,6 +41,7 @@ public:
     }
     void Import(TfrmBankOppgjor* w)
     {
+        w->pcBankoppgjor->setCurrentWidget(w->tsSelectFiles);
         w->FileListBox->selectAll();
         w->btnImport->click();
         Settle();
@@ -117,6 +119,10 @@ TEST_F(BankWindowTest, RefusedSystemsPostNothingAndLeaveTheBatch)
     }
     EXPECT_EQ(Vouchers(), 0);
     EXPECT_EQ(Staged(), 3);
+    // The batch stayed open: the next import adds to it.
+    Drop(QStringLiteral("b.csv"), kSettlementB);
+    Import(w.get());
+    EXPECT_EQ(Staged(), 4);
     // A Uni Micro transfer cancelled in the file dialog leaves no file and the batch as it was.
     w->cbAccountingSystem->setCurrentIndex(3);
     {
@@ -125,8 +131,28 @@ TEST_F(BankWindowTest, RefusedSystemsPostNothingAndLeaveTheBatch)
         Settle();
     }
     EXPECT_EQ(Vouchers(), 0);
-    EXPECT_EQ(Value(QStringLiteral("select count(*) from BankoppgjorLinje where Bol_Bih_ID is null")).toInt(), 3);
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from BankoppgjorLinje where Bol_Bih_ID is null")).toInt(), 4);
     EXPECT_TRUE(w->bSettlementTableInitialized);
+}
+
+TEST_F(BankWindowTest, ThePostingAccountsAreSavedThroughTheDatabase)
+{
+    auto w = Open();
+    w->show();
+    w->pcBankoppgjor->setCurrentWidget(w->tsBankoppgjor);
+    Settle();
+    EXPECT_EQ(w->edPos_Kon_Bank->text(), QStringLiteral("1920"));
+    Type(w->edPos_Kon_Bank, QStringLiteral("1921"));
+    w->edPos_Kon_Commerce->setFocus();
+    w->edPos_Kon_Commerce->selectAll();
+    QTest::keyClick(w->edPos_Kon_Commerce, Qt::Key_Backspace);
+    w->edPos_Kon_Commerce->clearFocus();
+    EXPECT_EQ(Value(QStringLiteral("select Pos_Kon_Bank || '/' || coalesce(Pos_Kon_Commerce::text, '-') || '/' || Pos_Kon_Visa "
+                                   "from PosKontering where Pos_Kon_Pos_Bf_Id is null"))
+                  .toString(),
+              QStringLiteral("1921/-/1571"));
+    // The plain user cannot write the accounts past the function.
+    EXPECT_FALSE(RefusalOf([] { MainValue(QStringLiteral("update PosKontering set Pos_Kon_Bank = 1 returning 1")); }).isEmpty());
 }
 
 TEST_F(BankWindowTest, TheTransferSettingsAreKeptPerUserWithoutTheLogonCode)
