@@ -335,9 +335,13 @@ void TfrmBankOppgjor::btnTransferClick()
     t.StatusLabel = lblVismaStatus;
     t.Log = &Log.LinesRef();
     t.Melding = [this](const QString& text, TMsgDlgType type) { ShowOrLog(text, type); };
-    t.SaveAs = [this](const QString& preset) {
-        return ostrel::ui::Shell().SaveFileName(this, QStringLiteral("Lagre importfil"), preset,
-                                                 QStringLiteral("TXT files (*.txt)"));
+    t.SaveAs = [this](const QString& preset) -> std::optional<QString> {
+        std::optional<QString> chosen = ostrel::ui::Shell().SaveFileName(this, QStringLiteral("Lagre importfil"), preset,
+                                                                         QStringLiteral("TXT files (*.txt)"));
+        // The default extension of the dialog.
+        if (chosen && !chosen->isEmpty() && QFileInfo(*chosen).suffix().isEmpty())
+            *chosen += QStringLiteral(".txt");
+        return chosen;
     };
     t.AskPostingDate = [this]() -> std::optional<QDate> {
         TDateDialog dlg(this);

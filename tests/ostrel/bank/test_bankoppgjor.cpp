@@ -79,7 +79,8 @@ TEST_F(BankWindowTest, ImportsTheChosenFilesSummarisesThemAndWritesTheUniMicroFi
     EXPECT_FALSE(w->teBapi->isVisibleTo(w.get()));
     const QString target = File(QStringLiteral("uni.txt"));
     {
-        TSaveAs answer(target);
+        // A name without extension gets the dialog's ".txt".
+        TSaveAs answer(File(QStringLiteral("uni")));
         w->btnTransfer->click();
         Settle();
     }
