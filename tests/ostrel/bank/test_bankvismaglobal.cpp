@@ -6,6 +6,7 @@
 
 #include "ostrel/accounting/globalserver.h"
 #include "ostrel/accounting/tdatedialog.h"
+#include "ostrel/accounting/vismaglobal.h"
 #include "ostrel/bank/tfrmbankoppgjor.h"
 
 #include "core/ui/windowsettings.h"
@@ -37,9 +38,9 @@ protected:
         SetGlobalServerFactory(nullptr);
         BankTest::TearDown();
     }
-    std::unique_ptr<TfrmBankOppgjor> ImportedWindow()
+    std::unique_ptr<TfrmBankOppgjor> ImportedWindow(const QByteArray& file = kSettlementA)
     {
-        Drop(QStringLiteral("a.csv"), kSettlementA);
+        Drop(QStringLiteral("a.csv"), file);
         std::unique_ptr<TfrmBankOppgjor> w(CreateForm<TfrmBankOppgjor>());
         w->Leser = ReadTestSettlement;
         w->FileListBox->selectAll();
@@ -51,10 +52,15 @@ protected:
         w->teBapi->setText(QStringLiteral("kode-for-kjoringen"));
         return w;
     }
+    // The date prompt answered with the date, or cancelled (no date).
     void Transfer(TfrmBankOppgjor* w, const QDate& answer)
     {
         WhenModalOf<TDateDialog>([answer](TDateDialog* d) {
             EXPECT_EQ(d->Prompt(), QStringLiteral("Oppgi posteringsdato"));
+            if (!answer.isValid()) {
+                d->btnCancel->click();
+                return;
+            }
             d->SetDate(answer.startOfDay());
             d->btnOK->click();
         });
@@ -107,6 +113,25 @@ TEST_F(BankGlobalTest, ARefusedBatchLeavesTheStagedRowsUnpostedForAnotherTransfe
     (*Boxes)->Shown.clear();
     Transfer(w.get(), QDate(2026, 12, 3));
     EXPECT_EQ(Value(QStringLiteral("select count(*) from Bilagshode2 where Bih_Status = 1")).toInt(), 3);
+}
+
+TEST_F(BankGlobalTest, ThePostingDateIsTheConfirmedDayOrTodayWhenCancelled)
+{
+    const struct {
+        QDate Answer, Expected;
+        QByteArray File;
+    } cases[] = {{QDate(2026, 12, 3), QDate(2026, 12, 3), kSettlementA}, {QDate(), QDate::currentDate(), kSettlementB}};
+    for (const auto& c : cases) {
+        FState->Batches.clear();
+        auto w = ImportedWindow(c.File);
+        Transfer(w.get(), c.Answer);
+        ASSERT_FALSE(FState->Batches.isEmpty()) << (*Boxes)->Texts().join(QLatin1Char('\n')).toStdString();
+        for (const TGlobalBatch& b : FState->Batches)
+            for (const TGlobalRecord& line : b.Lines)
+                EXPECT_EQ(line.value(2888).toDouble(), GlobalDayNumber(c.Expected)) << c.Expected.toString().toStdString();
+        w->close();
+        Settle();
+    }
 }
 
 } // namespace
