@@ -182,6 +182,48 @@ TEST_F(BankTest, PostingMakesABalancedVoucherPerDepartmentAndDateAndPostsEachRow
     EXPECT_EQ(Value(QStringLiteral("select count(*) from Bilagshode2")).toInt(), 3);
 }
 
+TEST_F(BankTest, TheSummaryTakesEachGroupsAccountByBrandAndLineType)
+{
+    const struct {
+        int Brand, LinjeType, Avd;
+        QVariant Konto;
+    } cases[] = {{0, 2, 1000, 1920}, {1, 2, 1000, 7770}, {2, 1, 1000, 1570}, {2, 1, 1001, 1572}, {3, 1, 1000, 1571},
+                 {3, 1, 1001, 1572}, {4, 6, 1000, 1572}, {4, 1, 1000, 1920}, {6, 6, 1000, 2965}, {7, 4, 1000, 1575},
+                 {7, 6, 1000, 1920}, {8, 4, 1000, 1576}, {9, 9, 1000, 1920}, {9, 10, 1000, 2966}, {9, 4, 1000, QVariant()},
+                 {10, 4, 1000, QVariant()}, {14, 4, 1000, QVariant()}};
+    // The account as text, "-" for none.
+    const auto konto = [](int brand, int linjeType, int avd) {
+        return MainValue(QStringLiteral("select coalesce(dbo.BankoppgjorKonto(:B, :L, :A)::text, '-')"),
+                         {{QStringLiteral("B"), brand}, {QStringLiteral("L"), linjeType}, {QStringLiteral("A"), avd}})
+            .toString();
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(konto(c.Brand, c.LinjeType, c.Avd), c.Konto.isValid() ? c.Konto.toString() : QStringLiteral("-"))
+            << c.Brand << "/" << c.LinjeType << "/" << c.Avd;
+    // Without a web-shop account the web shop's cards go on the card accounts, its batch
+    // totals on the interim account.
+    Sql(QStringLiteral("update PosKontering set Pos_Kon_Commerce = null where Pos_Kon_Pos_Bf_Id is null"));
+    EXPECT_EQ(konto(2, 1, 1001), QStringLiteral("1570"));
+    EXPECT_EQ(konto(4, 6, 1000), QStringLiteral("2990"));
+}
+
+TEST_F(BankTest, TheSummaryConvertsGrossAndNetFromTheLineCurrency)
+{
+    Sql(QStringLiteral("insert into Valuta (Vu_ID, Vu_Kurs, Vu_Forhold) values ('EUR', 1150, 100) "
+                       "on conflict (Vu_ID) do update set Vu_Kurs = 1150, Vu_Forhold = 100"));
+    const TBankStaging staging;
+    staging.NewBatch();
+    std::vector<TBankoppgjorLinje> rows = RowsOf("TESTOPPGJOR\n"
+                                                 "T;2;1;1000001;2026-12-01;100.00;98.00;2.00\n"
+                                                 "T;9;10;G-1000;2026-12-01;40.00;40.00;0.00\n");
+    rows[0].Valuta = QStringLiteral("EUR");
+    staging.StageFile(QStringLiteral("eur.csv"), "eur", rows);
+    EXPECT_EQ(Value(QStringLiteral("select string_agg(Tekst || ' ' || Brutto::numeric(12,2) || ' ' || Netto::numeric(12,2) || ' ' "
+                                   "|| Gebyr::numeric(12,2), '|' order by Brand) from dbo.BankoppgjorOversikt()"))
+                  .toString(),
+              QStringLiteral("MC 1150.00 1127.00 2.00|Nets gavekort -40.00 40.00 0.00"));
+}
+
 TEST_F(BankTest, TwoUsersImportingAndTransferringAtOnceEachPostTheirOwnRowsOnce)
 {
     const QByteArray files[2] = {kSettlementA, kSettlementB};
