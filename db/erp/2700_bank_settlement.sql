@@ -57,6 +57,9 @@ CREATE INDEX BankoppgjorLinje_Upostert ON BankoppgjorLinje (Bol_ID) WHERE Bol_Bi
 CREATE TABLE Bilagshode2 (LIKE Bilagshode INCLUDING ALL);
 CREATE TABLE Bilagslinje2 (LIKE Bilagslinje INCLUDING ALL);
 ALTER TABLE Bilagslinje2 ADD FOREIGN KEY (Bil_Bih_ID) REFERENCES Bilagshode2 ON DELETE CASCADE;
+-- A department's bank vouchers follow its new number, as its till vouchers do.
+INSERT INTO dbo.KundenummerKolonne (Knk_Tabell, Knk_Kolonne, Knk_Behandling, Knk_Navn) VALUES
+  ('bilagslinje2', 'bil_ik_ku_id', 'avdeling', 'bankbilag');
 -- The order a line stems from, which the Visma Global batch writer reads (none here).
 ALTER TABLE Bilagslinje2 ADD COLUMN IF NOT EXISTS Bil_OrdreNr integer;
 INSERT INTO LedigID (LI_Attributt, LI_NesteLedigeID)

@@ -325,7 +325,9 @@ TEST_F(InternkundeTest, TheTillsTechnicalDataIsSavedOnOkOnly)
 TEST_F(InternkundeTest, MerchantAndBaxNumbers)
 {
     AddTill("1");
-    Sql(QStringLiteral("insert into Betalingsformidler (Bfm_Id, Bfm_Navn) values (1, 'Nets'), (2, 'Vipps')"));
+    // Two intermediaries of our own in place of the demo shop's.
+    Sql(QStringLiteral("delete from BetalingsformidlerInternkunde; delete from Betalingsformidler;"
+                       "insert into Betalingsformidler (Bfm_Id, Bfm_Navn) values (1, 'Nets'), (2, 'Vipps')"));
     ConnectAs({QStringLiteral("r_OstrelAdministrator")});
     TKundeForm* form = Department();
     ASSERT_TRUE(form);

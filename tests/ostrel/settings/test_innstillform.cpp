@@ -75,6 +75,13 @@ protected:
 class AdminSettingsTest : public SettingsWindowTest {
 protected:
     void BeforeConnect() override { Sql(QStringLiteral("grant \"r_OstrelAdministrator\" to %1").arg(ostrel::db::QuoteIdent(FRole))); }
+    // The register pages start empty: without the demo shop's bank settlement server and its
+    // payment intermediaries.
+    void WithoutDemoBankRegisters()
+    {
+        Sql(QStringLiteral("update Innstillinger set In_BankOppgjor_Eds_ID = null;"
+                           "delete from EdiServer; delete from BetalingsformidlerInternkunde; delete from Betalingsformidler"));
+    }
 };
 
 TEST_F(AdminSettingsTest, PagesStandInTheirOrderAndTheSettingsRowIsTheMainDatasetOfItsPages)
@@ -297,6 +304,7 @@ TEST_F(AdminSettingsTest, OrderDeviationsAreReadAnewWhenTheirPageIsFirstShownInA
 
 TEST_F(AdminSettingsTest, RegistersOfTheGeneralPagesAreSavedAndReadBack)
 {
+    WithoutDemoBankRegisters();
     TInnstillForm* form = Open();
     ASSERT_TRUE(form);
 
@@ -381,6 +389,7 @@ TEST_F(AdminSettingsTest, RegistersOfTheGeneralPagesAreSavedAndReadBack)
 
 TEST_F(AdminSettingsTest, PasswordsAndKeysAreWrittenButNeverShown)
 {
+    WithoutDemoBankRegisters();
     Sql(QStringLiteral("insert into EpostProfil (Epp_ID, Epp_Navn) values (1, 'Ordre')"));
     Sql(QStringLiteral("insert into EdiServer (Eds_ID) values ('FTP1')"));
     TInnstillForm* form = Open();
