@@ -2,7 +2,8 @@
 // window made from "Ostrel.UDL" and the stored settings, its automatic start reached on an
 // injected clock; the scheduled run fetches both tills' settlements, sends to both tills and
 // fetches the stock count, writes the run's log folder and mails its logs through the service's
-// e-mail dispatch to a loopback SMTP server.
+// e-mail dispatch to a loopback SMTP server. The next day the window in the main program
+// fetches a new settlement of one picked till.
 #include "ostrel/possync/ostrelpossyncmain.h"
 #include "ostrel/possync/possyncmainwindow.h"
 #include "ostrel/possync/registerwindows.h"
@@ -20,6 +21,7 @@
 
 #include "../support/testutil.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFile>
@@ -152,6 +154,33 @@ TEST_F(NightRoadTest, TheScheduledRunFetchesSendsCountsLogsAndMails)
     EXPECT_LT(mail.Data.indexOf("filename=\"OstrelPos.rtf\""), mail.Data.indexOf("filename=\"OstrelPosError.rtf\""));
     EXPECT_GE(mail.Data.indexOf("filename=\"OstrelPos.rtf\""), 0);
     window->cbAutoStart->setChecked(false);
+    made.reset();
+
+    // The next day in the main program: the window on the program's own login fetches a new
+    // settlement of the one till picked; the other till's new settlement waits for the night.
+    AddRoadSettlement(a, kSettled.addDays(1), 2, 1, 1);
+    AddRoadSettlement(b, kSettled.addDays(1), 3, 1, 1);
+    TSyncWindowContext context;
+    context.Sleep = [](int) {};
+    std::unique_ptr<TfrmOstrelPosSyncMain> office(CreateForm<TfrmOstrelPosSyncMain>(context));
+    office->show();
+    ASSERT_TRUE(WaitFor([&] { return !office->ServerAndDatabase().isEmpty(); }, kWait)) << office->LogLines().join('\n').toStdString();
+    EXPECT_FALSE(office->actiAvslutt->isVisible());
+    office->PickTills = [&a](QWidget*, bool, TKasseCollection& picked) {
+        TKasseItem& item = picked.Add();
+        item.Ik_Ku_ID = a.IkKuId();
+        item.Kassenr = a.KasseNr();
+        item.Avdnr = QStringLiteral("1");
+        return true;
+    };
+    bool finished = false;
+    QObject::connect(office.get(), &TfrmOstrelPosSyncMain::RunFinished, [&finished] { finished = true; });
+    office->actiTaOppgjor->trigger();
+    ASSERT_TRUE(WaitFor([&] { return finished; }, kWait)) << office->LogLines().join('\n').toStdString();
+    EXPECT_EQ(office->ErrorLogLines(), QStringList{}) << office->LogLines().join('\n').toStdString();
+    EXPECT_EQ(Stamped(a), QStringLiteral("1,2"));
+    EXPECT_EQ(Stamped(b), QStringLiteral("1,2")) << "a till not picked is not fetched";
+    EXPECT_EQ(ErpValue(QStringLiteral("select count(*) from Posordre where Pos_Or_Ik_Ku_Id = 1000 and Pos_Or_KasseNr = $1"), {a.KasseNr()}).toInt(), 3);
 }
 
 } // namespace

@@ -188,3 +188,65 @@ TOutboundOutcome RunOutboundJob(QWidget* parent, const TOutboundJob& job, const 
         Logger().LogError(QStringLiteral("{Kind}: {ErrorMessage}"), {job.Kind, outcome.Error});
     return outcome;
 }
+
+TOutboundJobFollower::TOutboundJobFollower(QObject* parent) : QObject(parent), FTimer(new QTimer(this))
+{
+    connect(FTimer, &QTimer::timeout, this, [this] { Poll(); });
+}
+
+TOutboundJobFollower::~TOutboundJobFollower() = default;
+
+void TOutboundJobFollower::Start(const TOutboundJob& job)
+{
+    if (Running()) {
+        TOutboundOutcome busy;
+        busy.Error = QStringLiteral("Forrige utsending er ikke ferdig ennå");
+        emit Finished(busy);
+        return;
+    }
+    FKind = job.Kind;
+    FCancelled = false;
+    try {
+        FConnection = std::make_unique<TOwnConnection>(QStringLiteral("Utsending"));
+        FId = QueueOutboundJob(FConnection->Name(), job);
+        Logger().LogDebug(QStringLiteral("{Kind} lagt i køen til Ostrel.Api som {TaskId}"), {job.Kind, FId});
+    } catch (const std::exception& e) {
+        TOutboundOutcome failed;
+        failed.Error = ExceptionMessage(e);
+        Finish(failed);
+        return;
+    }
+    FWaited.start();
+    FTimer->start(OutboundPollMs);
+}
+
+void TOutboundJobFollower::Poll()
+{
+    TOutboundOutcome outcome;
+    try {
+        const TOutboundJobState state = OutboundJobState(FConnection->Name(), FId, FKind);
+        if (!state.Ended) {
+            if (!FCancelled && state.Status == QLatin1String("Venter") && FWaited.elapsed() >= SilentQueueWaitMs) {
+                FCancelled = true;
+                CancelOutboundJob(FConnection->Name(), FId, FKind);
+            }
+            return;
+        }
+        outcome = OutboundJobOutcome(FConnection->Name(), FId, FKind);
+        if (!outcome.Succeeded && FCancelled)
+            outcome.Error = QStringLiteral("Ostrel.Api tok ikke oppgaven i tide, og den er avbrutt");
+    } catch (const std::exception& e) {
+        outcome = TOutboundOutcome{};
+        outcome.Error = ExceptionMessage(e);
+    }
+    Finish(outcome);
+}
+
+void TOutboundJobFollower::Finish(TOutboundOutcome outcome)
+{
+    FTimer->stop();
+    FConnection.reset();
+    if (!outcome.Succeeded)
+        Logger().LogError(QStringLiteral("{Kind}: {ErrorMessage}"), {FKind, outcome.Error});
+    emit Finished(outcome);
+}

@@ -13,12 +13,16 @@
 #include "core/outboundjob.h"
 #include "core/ui/genericdlg.h"
 
+#include <QElapsedTimer>
 #include <QPoint>
+
+#include <memory>
 
 class QLabel;
 class QProgressBar;
 class QPushButton;
 class QTimer;
+class TOwnConnection;
 
 class TfrmUtsending : public TGenericDlgForm {
     Q_OBJECT
@@ -57,3 +61,29 @@ inline int OutboundPollMs = 150;
 // Queues the job and waits for its outcome: behind the dialog, or silently. A job that fails,
 // is cancelled or cannot be queued is an outcome with its Norwegian reason, not an exception.
 TOutboundOutcome RunOutboundJob(QWidget* parent, const TOutboundJob& job, const QString& caption, bool silent = false);
+
+// Queues the job and follows it without a window and without holding the caller up: Finished
+// carries the outcome when the job has ended, or once no worker has taken it within
+// SilentQueueWaitMs (it is then cancelled). A job that cannot be queued finishes at once with
+// its Norwegian reason. One job at a time; Start while one is followed is refused.
+class TOutboundJobFollower : public QObject {
+    Q_OBJECT
+public:
+    explicit TOutboundJobFollower(QObject* parent = nullptr);
+    ~TOutboundJobFollower() override;
+
+    void Start(const TOutboundJob& job);
+    bool Running() const { return FConnection != nullptr; }
+
+signals:
+    void Finished(const TOutboundOutcome& outcome);
+
+private:
+    void Poll();
+    void Finish(TOutboundOutcome outcome);
+    std::unique_ptr<TOwnConnection> FConnection;
+    QString FId, FKind;
+    QTimer* FTimer;
+    QElapsedTimer FWaited;
+    bool FCancelled = false;
+};

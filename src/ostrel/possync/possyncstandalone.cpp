@@ -1,11 +1,14 @@
 #include "possyncstandalone.h"
+
 #include "ostrelpos.h"
 #include "syncpreferencestore.h"
 #include "udlfile.h"
 
 #include "core/applicationpath.h"
+#include "core/dbconnection.h"
 #include "core/dialogs.h"
 #include "core/exception.h"
+#include "core/ui/outboundjobwait.h"
 #include "core/loggingsetup.h"
 
 #include <QApplication>
@@ -117,7 +120,16 @@ QList<TRichTextLine> MarkedLog(const QStringList& log, const QStringList& errorL
     return lines;
 }
 
-TPosSyncRunLogs::TPosSyncRunLogs(const QString& applicationFolder, QObject* parent) : QObject(parent), FFiles(applicationFolder) {}
+TPosSyncRunLogs::TPosSyncRunLogs(const QString& applicationFolder, QObject* parent)
+    : QObject(parent), FFiles(applicationFolder), FMail(new TOutboundJobFollower(this))
+{
+    connect(FMail, &TOutboundJobFollower::Finished, this, &TPosSyncRunLogs::MailDone);
+}
+
+bool TPosSyncRunLogs::MailPending() const
+{
+    return FMail->Running();
+}
 
 void TPosSyncRunLogs::Follow(TfrmOstrelPosSyncMain& window)
 {
@@ -173,10 +185,26 @@ void TPosSyncRunLogs::RunDone(const QStringList& log, const QStringList& errorLo
 void TPosSyncRunLogs::SendLog(const QStringList& log, const QStringList& errorLog)
 {
     const TSyncPreferenceValues p = FPreferences ? FPreferences() : TSyncPreferenceValues{};
-    FLastMail = FFiles.MailLog({p.SmtpHost, p.Recipients, p.Sender}, FServerAndDatabase ? FServerAndDatabase() : QString(),
-                               MarkedLog(log, errorLog), RichTextLines(errorLog, true));
+    TOutboundJob job;
+    try {
+        job = FFiles.MailJob(ostrel::db::kMainConnection, {p.SmtpHost, p.Recipients, p.Sender},
+                             FServerAndDatabase ? FServerAndDatabase() : QString(), MarkedLog(log, errorLog),
+                             RichTextLines(errorLog, true));
+    } catch (const std::exception& e) {
+        TOutboundOutcome failed;
+        failed.Error = ExceptionMessage(e);
+        MailDone(failed);
+        return;
+    }
+    FMail->Start(job);
+}
+
+void TPosSyncRunLogs::MailDone(const TOutboundOutcome& outcome)
+{
+    FLastMail = outcome;
     if (!FLastMail.Succeeded)
         emit Failed(FLastMail.Error);
+    emit MailFinished();
 }
 
 } // namespace ostrel::possync

@@ -20,6 +20,8 @@ class QSettings;
 class QSystemTrayIcon;
 class QWidget;
 
+class TOutboundJobFollower;
+
 namespace ostrel::possync {
 
 class TOstrelPos;
@@ -75,8 +77,10 @@ public:
     void SetPreferences(std::function<TSyncPreferenceValues()> preferences) { FPreferences = std::move(preferences); }
     // The server and database named in the mail.
     void SetServerAndDatabase(std::function<QString()> text) { FServerAndDatabase = std::move(text); }
-    // The outcome of the last mail.
+    // The outcome of the last mail; while it is on its way, MailPending. The mail is queued for
+    // the REST service and followed without holding the window up (MailFinished at its end).
     const TOutboundOutcome& LastMail() const { return FLastMail; }
+    bool MailPending() const;
     // Follows the window's scheduled runs: their folders, files and mail; failures to its log.
     void Follow(TfrmOstrelPosSyncMain& window);
 
@@ -87,9 +91,12 @@ public:
 
 signals:
     void Failed(const QString& message);
+    void MailFinished();
 
 private:
+    void MailDone(const TOutboundOutcome& outcome);
     TSyncLogFiles FFiles;
+    TOutboundJobFollower* FMail;
     std::function<TSyncPreferenceValues()> FPreferences;
     std::function<QString()> FServerAndDatabase;
     TOutboundOutcome FLastMail;

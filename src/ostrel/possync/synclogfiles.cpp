@@ -4,7 +4,6 @@
 #include "core/dbconnection.h"
 #include "core/exception.h"
 #include "core/smtpsender.h"
-#include "core/ui/outboundjobwait.h"
 
 #include <QDir>
 #include <QFile>
@@ -139,20 +138,6 @@ TOutboundJob TSyncLogFiles::MailJob(const QString& connection, const TSyncLogMai
         {QStringLiteral("Vedlegg"), kinds},
         {QStringLiteral("AvvisteUtenfor"), false}};
     return job;
-}
-
-TOutboundOutcome TSyncLogFiles::MailLog(const TSyncLogMailSettings& settings, const QString& serverAndDatabase,
-                                        const QList<TRichTextLine>& log, const QList<TRichTextLine>& errors, QWidget* parent) const
-{
-    TOutboundJob job;
-    try {
-        job = MailJob(ostrel::db::kMainConnection, settings, serverAndDatabase, log, errors);
-    } catch (const std::exception& e) {
-        TOutboundOutcome failed;
-        failed.Error = ExceptionMessage(e);
-        return failed;
-    }
-    return RunOutboundJob(parent, job, QStringLiteral("Sender logg"), true);
 }
 
 } // namespace ostrel::possync

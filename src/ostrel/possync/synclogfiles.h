@@ -57,11 +57,6 @@ public:
     // the connection. Throws when the settings or the profile are missing.
     TOutboundJob MailJob(const QString& connection, const TSyncLogMailSettings& settings, const QString& serverAndDatabase,
                          const QList<TRichTextLine>& log, const QList<TRichTextLine>& errors) const;
-    // Saves the copies and sends the mail, waiting without a window; the outcome with a
-    // Norwegian reason when it was not sent.
-    TOutboundOutcome MailLog(const TSyncLogMailSettings& settings, const QString& serverAndDatabase,
-                             const QList<TRichTextLine>& log, const QList<TRichTextLine>& errors,
-                             QWidget* parent = nullptr) const;
 
 private:
     static void Write(const QString& fileName, const QList<TRichTextLine>& lines);

@@ -15,6 +15,7 @@
 #include "../../support/tlsfixture.h"
 
 #include <QTemporaryDir>
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 using namespace ostrel::possync;
@@ -52,6 +53,15 @@ protected:
         ostrel::apiservice::SmtpCaFile.clear();
         TPlainUserWindowTest::TearDown();
     }
+    // The mail is followed on the event loop; a test waits for its end.
+    static void WaitForMail(const TPosSyncRunLogs& logs)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (logs.MailPending() && waited.elapsed() < 60000)
+            Settle();
+        ASSERT_FALSE(logs.MailPending()) << "the mail did not end within a minute";
+    }
     TTestCertificates Certificates;
     TFakeSmtpServer Smtp;
     std::unique_ptr<TInProcessOutbound> Outbound;
@@ -71,6 +81,8 @@ TEST_F(PosSyncMailTest, TheRunsLogsGoToEveryRecipientWithBothFilesOverTheProfile
     logs.RunStarted(QDateTime::currentDateTime());
     const QStringList errorLog{QStringLiteral("Kasse 2 svarer ikke")};
     logs.SendLog({QStringLiteral("Starter automatisk innhenting på Ørje"), errorLog[0]}, errorLog);
+    EXPECT_TRUE(logs.MailPending()) << "the window goes on while the mail is on its way";
+    WaitForMail(logs);
 
     ASSERT_TRUE(logs.LastMail().Succeeded) << logs.LastMail().Error.toStdString();
     ASSERT_EQ(Smtp.Mails().size(), 1);
@@ -99,7 +111,7 @@ TEST_F(PosSyncMailTest, TheRunsLogsGoToEveryRecipientWithBothFilesOverTheProfile
 
 TEST_F(PosSyncMailTest, AServerWithoutProfileOrABadSenderIsToldAndNothingGoes)
 {
-    TSyncLogFiles files(Folder.path());
+    TPosSyncRunLogs logs(Folder.path());
     const struct {
         const char* Server;
         const char* Sender;
@@ -111,10 +123,19 @@ TEST_F(PosSyncMailTest, AServerWithoutProfileOrABadSenderIsToldAndNothingGoes)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Server);
-        const TOutboundOutcome outcome = files.MailLog({QString::fromLatin1(c.Server), QStringLiteral("drift@example.no"),
-                                                        QString::fromLatin1(c.Sender)},
-                                                       QStringLiteral("db1/ostrel"), {}, {});
+        TSyncPreferenceValues preferences;
+        preferences.SmtpHost = QString::fromLatin1(c.Server);
+        preferences.Recipients = QStringLiteral("drift@example.no");
+        preferences.Sender = QString::fromLatin1(c.Sender);
+        logs.SetPreferences([&preferences] { return preferences; });
+        QStringList failed;
+        const auto said = QObject::connect(&logs, &TPosSyncRunLogs::Failed, [&failed](const QString& m) { failed << m; });
+        logs.SendLog({}, {});
+        WaitForMail(logs);
+        QObject::disconnect(said);
+        const TOutboundOutcome& outcome = logs.LastMail();
         EXPECT_FALSE(outcome.Succeeded);
+        EXPECT_EQ(failed, QStringList{outcome.Error});
         EXPECT_TRUE(outcome.Error.contains(QString::fromLatin1(c.Says))) << outcome.Error.toStdString();
     }
     EXPECT_TRUE(Smtp.Mails().isEmpty());
