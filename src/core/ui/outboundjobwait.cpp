@@ -137,49 +137,34 @@ void TfrmUtsending::closeEvent(QCloseEvent* event)
 
 namespace {
 
-// Follows the job without a window until it ends, or until no worker has taken it in time.
-TOutboundJobState WaitSilently(const QString& connection, const QString& id, const QString& kind)
-{
-    QElapsedTimer waited;
-    waited.start();
-    bool cancelled = false;
-    for (;;) {
-        TOutboundJobState state = OutboundJobState(connection, id, kind);
-        if (state.Ended)
-            return state;
-        if (!cancelled && state.Status == QLatin1String("Venter") && waited.elapsed() >= SilentQueueWaitMs) {
-            cancelled = true;
-            CancelOutboundJob(connection, id, kind);
-            continue;
-        }
-        QEventLoop loop;
-        QTimer::singleShot(OutboundPollMs, &loop, &QEventLoop::quit);
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    }
-}
-
 } // namespace
 
 TOutboundOutcome RunOutboundJob(QWidget* parent, const TOutboundJob& job, const QString& caption, bool silent)
 {
+    if (silent) {
+        // Followed as a follower does, the caller waiting on the event loop without input.
+        TOutboundOutcome outcome;
+        TOutboundJobFollower follower;
+        QEventLoop loop;
+        QObject::connect(&follower, &TOutboundJobFollower::Finished, &loop, [&](const TOutboundOutcome& o) {
+            outcome = o;
+            loop.quit();
+        });
+        follower.Start(job);
+        if (follower.Running())
+            loop.exec(QEventLoop::ExcludeUserInputEvents);
+        return outcome;
+    }
     TOutboundOutcome outcome;
     try {
         TOwnConnection own(QStringLiteral("Utsending"));
         const QString id = QueueOutboundJob(own.Name(), job);
         Logger().LogDebug(QStringLiteral("{Kind} lagt i køen til Ostrel.Api som {TaskId}"), {job.Kind, id});
-        TOutboundJobState state;
-        if (silent) {
-            state = WaitSilently(own.Name(), id, job.Kind);
-        } else {
-            TfrmUtsending dialog(parent, own.Name(), id, job.Kind, caption);
-            dialog.ShowModal();
-            if (!dialog.PollError().isEmpty())
-                throw Exception(dialog.PollError());
-            state = dialog.State();
-        }
+        TfrmUtsending dialog(parent, own.Name(), id, job.Kind, caption);
+        dialog.ShowModal();
+        if (!dialog.PollError().isEmpty())
+            throw Exception(dialog.PollError());
         outcome = OutboundJobOutcome(own.Name(), id, job.Kind);
-        if (!outcome.Succeeded && state.Status == QLatin1String("Avbrutt") && silent)
-            outcome.Error = QStringLiteral("Ostrel.Api tok ikke oppgaven i tide, og den er avbrutt");
     } catch (const std::exception& e) {
         outcome = TOutboundOutcome{};
         outcome.Error = ExceptionMessage(e);
