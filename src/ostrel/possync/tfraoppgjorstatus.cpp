@@ -110,7 +110,11 @@ TfraOppgjorStatus::TfraOppgjorStatus(QWidget* parent) : TfraGeneric(parent)
     grdLogg = new TGrid(this, QStringLiteral("grdLogg"));
     viewLogg = grdLogg->AddView(QStringLiteral("viewLogg"));
     viewLogg->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    viewLogg->AddColumns({{"DateAndTime", "Tid"}, {"Msg", "Melding"}});
+    const QList<TGridColumn*> loggColumns = viewLogg->AddColumns({{"DateAndTime", "Tid"}, {"Msg", "Melding"}});
+    // The message takes the width the time leaves.
+    loggColumns[0]->SetWidth(90);
+    loggColumns[1]->SetWidth(900);
+    viewLogg->SetColumnAutoWidth(true);
     viewLogg->SetDataSet(memLogg);
 
     mmoMelding = new QPlainTextEdit(this);

@@ -1,5 +1,7 @@
 #include "velginternkundekasse.h"
 
+#include "core/dbconnection.h"
+
 #include "core/dataset.h"
 #include "core/exception.h"
 #include "core/ui/grid.h"
@@ -63,8 +65,7 @@ TfrmVelgInternkundeKasse::TfrmVelgInternkundeKasse(QWidget* parent, const QStrin
     setWindowFlag(Qt::Dialog);
     resize(700, 450);
     qryKasser = new TDataSet(this, QStringLiteral("qryKasser"));
-    if (!connectionName.isEmpty())
-        qryKasser->SetConnectionName(connectionName);
+    qryKasser->SetConnectionName(connectionName.isEmpty() ? ostrel::db::kMainConnection : connectionName);
     auto* layout = new QVBoxLayout(this);
     lblInfo = new QLabel(this);
     lblInfo->setObjectName(QStringLiteral("lblInfo"));

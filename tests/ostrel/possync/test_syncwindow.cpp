@@ -408,6 +408,8 @@ protected:
     {
         SyncWindowTest::SetUp();
         ostrel::db::Open(kConnection, FUser->Params(FErpName));
+        // The main program's own connection, which a picker made without a name reads on.
+        ostrel::db::Open(ostrel::db::kMainConnection, FUser->Params(FErpName));
         // a: the engine's till, b: the REST service's; a third till inactive.
         Erp(QStringLiteral("update InternkundeKasse set Ikk_Aktiv = 1, Ikk_SynkVersjon = case Ikk_Kassenummer when $1 then 0 "
                            "else 1 end where Ikk_Ik_Ku_ID = 1000 and Ikk_Kassenummer in ($1, $2)"),
@@ -418,6 +420,7 @@ protected:
         Erp(QStringLiteral("update InternkundeKasse set Ikk_SynkVersjon = 0"));
         Erp(QStringLiteral("delete from Pristilbudlogg where Ptl_Pl_Pr_ID = 9001"));
         RemoveConnection(kConnection);
+        RemoveConnection(ostrel::db::kMainConnection);
         SyncWindowTest::TearDown();
     }
     static QStringList Tills(TfrmVelgInternkundeKasse& picker)
@@ -447,7 +450,7 @@ TEST_F(TillPickerTest, TheSyncVersionsChooseTheActiveTillsShown)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.posSync).arg(c.dotNet).toStdString());
-        TfrmVelgInternkundeKasse picker(nullptr, kConnection);
+        TfrmVelgInternkundeKasse picker(nullptr); // as the window of the main program makes it
         picker.SetSyncVersions(c.posSync, c.dotNet);
         picker.Open();
         EXPECT_EQ(Tills(picker), c.tills);
