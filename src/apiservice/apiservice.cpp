@@ -171,7 +171,7 @@ public:
     }
 
     TApiTicketCheck CheckTicket(const TApiHttpRequest& head);
-    TApiTicketCheck CheckPaymentUser(const QByteArray& authorization);
+    TApiTicketCheck CheckPaymentUser(const TApiHttpRequest& head);
     TApiAnswer RouteRequest(const TApiHttpRequest& request, const QString& user);
 
     TApiServiceOptions Options;
@@ -222,11 +222,11 @@ private:
     QTcpServer* FListener;
 };
 
-TApiTicketCheck TApiService::Impl::CheckPaymentUser(const QByteArray& authorization)
+TApiTicketCheck TApiService::Impl::CheckPaymentUser(const TApiHttpRequest& head)
 {
     TApiTicketCheck check;
     try {
-        check.User = ostrel::apiservice::PaymentUser(ostrel::apiservice::ThreadConnection(Options.Database), authorization,
+        check.User = ostrel::apiservice::PaymentUser(ostrel::apiservice::ThreadConnection(Options.Database), head,
                                                      Options.Payments);
     } catch (const std::exception& e) {
         Logger().LogError(e, QStringLiteral("Ostrel.Api kunne ikke sjekke betalingsbrukeren"));
@@ -242,7 +242,7 @@ TApiTicketCheck TApiService::Impl::CheckPaymentUser(const QByteArray& authorizat
 TApiTicketCheck TApiService::Impl::CheckTicket(const TApiHttpRequest& head)
 {
     if (ostrel::apiservice::IsPaymentPath(head.Path))
-        return CheckPaymentUser(head.Authorization);
+        return CheckPaymentUser(head);
     TApiTicketCheck check;
     const QString ticket = TicketOf(head.Authorization);
     if (ticket.isEmpty()) {

@@ -17,8 +17,10 @@
 #include <QMutex>
 #include <QSqlDatabase>
 #include <QUrl>
+#include <QUrlQuery>
 #include <QUuid>
 #include <algorithm>
+#include <cctype>
 #include <functional>
 #include <map>
 
@@ -745,9 +747,76 @@ bool IsPaymentPath(const QString& path)
            path.startsWith(QStringLiteral("klarna/v3/"), Qt::CaseInsensitive);
 }
 
-QString PaymentUser(const QString& connection, const QByteArray& authorization, const TPaymentRouteSettings& settings)
+namespace {
+
+// A ticket of a provider instance: "<id>.<64 hexadecimal digits>" (dbo.BetalingForekomstBillett).
+std::optional<int> TicketId(const QByteArray& password)
+{
+    const qsizetype dot = password.indexOf('.');
+    if (dot <= 0 || dot > 10 || password.size() - dot - 1 != 64)
+        return std::nullopt;
+    bool ok = false;
+    const int id = password.left(dot).toInt(&ok);
+    const QByteArray secret = password.mid(dot + 1);
+    if (!ok || id <= 0 || std::any_of(secret.begin(), secret.end(), [](char c) { return !std::isxdigit(static_cast<unsigned char>(c)); }))
+        return std::nullopt;
+    return id;
+}
+
+// The references a request names: the query's paymentId, chargeId and orderId.
+QStringList NamedReferences(const QString& query)
+{
+    QStringList named;
+    const QUrlQuery q(QString(query).replace(QLatin1Char('+'), QStringLiteral("%20")));
+    for (const auto& [name, value] : q.queryItems(QUrl::FullyDecoded)) {
+        const QString n = name.toLower();
+        if (n == QLatin1String("paymentid") || n == QLatin1String("chargeid") || n == QLatin1String("orderid"))
+            named << value.trimmed();
+    }
+    return named;
+}
+
+// A ticket holds for its instance's user name, once, while it lives, for a request that names
+// only references of its payment row; a request that changes something needs the ticket of
+// its operation (the Idempotency-Key), a read one without a key. The digests are compared in
+// constant time before the ticket is taken.
+bool TicketAccepted(const QString& connection, const QString& user, const QByteArray& password, const TApiHttpRequest& head)
+{
+    const std::optional<int> id = TicketId(password);
+    if (!id)
+        return false;
+    const QSqlDatabase db = QSqlDatabase::database(connection, false);
+    TScopedTransaction tx(connection);
+    ostrel::db::Execute(db, QStringLiteral("select set_config('role', 'r_OstrelApiService', true)"));
+    const ostrel::db::TPgResult found = ostrel::db::Execute(
+        db, QStringLiteral("select Digest, Brukernavn, coalesce(Nokkel, ''), array_to_string(Referanser, chr(10)), Gyldig "
+                           "from dbo.BetalingBillettSjekk($1)"),
+        {*id});
+    if (found.RowCount() != 1)
+        return false;
+    const QByteArray stored = found.Value(0, 0).toByteArray();
+    const bool sameTicket = SameDigest(Sha256(password), stored);
+    const bool sameUser = SameDigest(Sha256(user.toLower().toUtf8()), Sha256(found.Value(0, 1).toString().toLower().toUtf8()));
+    const QString operation = found.Value(0, 2).toString();
+    const bool read = head.Method == "GET" && head.IdempotencyKey.isEmpty();
+    const bool keyFits = operation.isEmpty() ? read : SameDigest(Sha256(head.IdempotencyKey), Sha256(operation.toLatin1()));
+    const QStringList references = found.Value(0, 3).toString().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList named = NamedReferences(head.Query);
+    const bool ownRow =
+        !named.isEmpty() && std::all_of(named.begin(), named.end(), [&](const QString& r) { return references.contains(r); });
+    if (!(sameTicket && sameUser && keyFits && ownRow && found.Value(0, 4).toBool()))
+        return false;
+    const ostrel::db::TPgResult taken = ostrel::db::Execute(db, QStringLiteral("select dbo.BrukBetalingBillett($1, $2)"), {*id, stored});
+    tx.Commit();
+    return taken.RowCount() == 1 && taken.Value(0, 0).toBool();
+}
+
+} // namespace
+
+QString PaymentUser(const QString& connection, const TApiHttpRequest& head, const TPaymentRouteSettings& settings)
 {
     static const QByteArray scheme("basic ");
+    const QByteArray& authorization = head.Authorization;
     if (authorization.size() <= scheme.size() || authorization.size() > 1024 ||
         authorization.left(scheme.size()).toLower() != scheme)
         return {};
@@ -756,7 +825,8 @@ QString PaymentUser(const QString& connection, const QByteArray& authorization, 
     if (colon <= 0)
         return {};
     const QString user = QString::fromUtf8(decoded.left(colon));
-    const QByteArray given = Sha256(decoded.mid(colon + 1));
+    const QByteArray password = decoded.mid(colon + 1);
+    const QByteArray given = Sha256(password);
 
     // The user of the settings is compared first and needs no database. The comparisons are
     // of digests, in constant time, so the time taken tells nothing of how much of a name or
@@ -766,6 +836,9 @@ QString PaymentUser(const QString& connection, const QByteArray& authorization, 
                               SameDigest(Sha256(user.toUtf8()), Sha256(settings.UserName.toUtf8()));
     if (SameDigest(given, settingsUser ? settings.PasswordDigest : kNone) && settingsUser)
         return user;
+    // A Trinnel user's session sends a ticket of the instance in place of its password.
+    if (TicketId(password))
+        return TicketAccepted(connection, user, password, head) ? user : QString();
 
     QByteArray stored;
     {

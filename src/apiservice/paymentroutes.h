@@ -7,8 +7,9 @@
 // provider acted, and settles that from the provider's state.
 //
 // The routes take HTTP Basic credentials in place of the login ticket: the payment user of
-// "ostrel-api.ini" or a provider instance (BetalingstilbyderForekomst with its password),
-// compared as SHA-256 digests in constant time. A request with an "Idempotency-Key" header
+// "ostrel-api.ini" or a provider instance (BetalingstilbyderForekomst with its password, or a
+// ticket a Trinnel user's session got for one payment row in place of it), compared as
+// SHA-256 digests in constant time. A request with an "Idempotency-Key" header
 // is answered once: the answer is stored under the key and the route (dbo.TaBetalingRuteNokkel),
 // a request of the route with the same key gets the stored answer without a provider call,
 // and one that comes while the first is under way waits for its answer. Vipps ("X-Request-Id")
@@ -50,9 +51,11 @@ namespace ostrel::apiservice {
 // True for a path under "vipps/v2/", "netseasy/v1/" or "klarna/v3/" (any letter case).
 bool IsPaymentPath(const QString& path);
 
-// The payment user of authorization ("Basic ..."), or empty when the credentials are wrong.
-// connection is the service's own (the instance's digest is read as r_OstrelApiService).
-QString PaymentUser(const QString& connection, const QByteArray& authorization, const TPaymentRouteSettings& settings);
+// The payment user of the request's authorization ("Basic ..."), or empty when the credentials
+// are wrong. connection is the service's own (the instance's digest and tickets are read as
+// r_OstrelApiService). A password of the form of a ticket (dbo.BetalingForekomstBillett) is
+// taken as one: once, for its instance's user name and the references of its payment row.
+QString PaymentUser(const QString& connection, const TApiHttpRequest& head, const TPaymentRouteSettings& settings);
 
 // The answer of a payment route. values holds the decoded query by lower-case key.
 TApiAnswer AnswerPaymentRoute(const QString& connection, const TApiHttpRequest& request,

@@ -96,9 +96,9 @@ const TStatement kAndresOperasjon{{.Name = "TfrmBetaleDlg.AndresOperasjon",
 const TStatement kEgenOperasjon{{.Name = "TfrmBetaleDlg.EgenOperasjon",
                                  .SQL = "select Bop_Id from BetalingOperasjon where Bop_Nokkel = cast(:Nokkel as uuid)",
                                  .Params = {{"Nokkel", TParamType::Text}}}};
-const TStatement kForekomstPassord{{.Name = "TfrmBetaleDlg.ForekomstPassord",
-                                    .SQL = "select dbo.BetalingForekomstPassord(cast(:Nokkel as uuid))",
-                                    .Params = {{"Nokkel", TParamType::Text}}}};
+const TStatement kForekomstBillett{{.Name = "TfrmBetaleDlg.ForekomstBillett",
+                                    .SQL = "select dbo.BetalingForekomstBillett(:Orb_Id, cast(nullif(:Nokkel, '') as uuid))",
+                                    .Params = {{"Orb_Id", TParamType::Integer}, {"Nokkel", TParamType::Text}}}};
 
 QString outcomeText(TStepOutcome outcome)
 {
@@ -279,11 +279,13 @@ TPaymentAccess accessOf(const TDataSet& rows, const QString& endPoint, const QSt
                         std::function<QString()> iniPassword)
 {
     if (rows.Active() && !rows.IsEmpty() && !rows.FieldByName(QStringLiteral("Btf_Endepunkt"))->IsNull()) {
-        // The instance's own account; its password is handed to the open operation only.
+        // The instance's own account. Its password stays in the database: each call gets a
+        // ticket of the row's in its place, for the open operation or, without a key, a read.
+        const int orbId = rows.FieldByName(QStringLiteral("Orb_Id"))->AsInteger();
         return {.EndPoint = rows.FieldByName(QStringLiteral("Btf_Endepunkt"))->AsString().trimmed(),
                 .UserName = rows.FieldByName(QStringLiteral("Btf_Brukernavn"))->AsString().trimmed(),
-                .Password = [](const QString& key) {
-                    return kForekomstPassord.Value({{QStringLiteral("Nokkel"), key}}).toString().trimmed();
+                .Password = [orbId](const QString& key) {
+                    return kForekomstBillett.Value({{QStringLiteral("Orb_Id"), orbId}, {QStringLiteral("Nokkel"), key}}).toString();
                 }};
     }
     return {.EndPoint = endPoint, .UserName = userName, .Password = [iniPassword](const QString&) { return iniPassword(); }};

@@ -116,18 +116,19 @@ TpaymentClientSettings TProviderPaymentSteps::VippsSettings(const TBetaleModel& 
 
 namespace {
 
-// The credentials of the ini, or of the payment row's provider instance, whose password only
-// the REST service may read, and only for an open operation: an operation of a session that
-// may not gets a clear error and sends nothing; a read goes without the password.
+// The credentials of the ini, or of the payment row's provider instance with a ticket of the
+// call's in place of the instance's password (which only the REST service reads): an
+// operation whose ticket is refused gets the database's reason and sends nothing; a read goes
+// without it and is refused by the service.
 TpaymentClientSettings accessSettings(const TPaymentAccess& a, const QString& operationKey)
 {
     QString password;
     if (a.Password) {
         try {
             password = a.Password(operationKey);
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
             if (!operationKey.isEmpty())
-                throw Exception(QStringLiteral("Passordet til betalingstilbyderens konto er ikke tilgjengelig for denne brukeren"));
+                throw Exception(ExceptionMessage(e));
         }
     }
     return {.BaseUrl = a.EndPoint, .Username = a.UserName, .Password = password, .IdempotencyKey = operationKey};

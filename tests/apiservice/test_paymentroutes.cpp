@@ -458,6 +458,78 @@ TEST_F(PaymentRoutesTest, WrongCredentialsAreRefusedBeforeAnyProviderCall)
     EXPECT_EQ(Call("GET", route, {}, {}, Basic(QStringLiteral("butikk-1"), "butikk-passord")).Status, 200);
 }
 
+// A plain user's session gets a ticket of a payment row's provider instance in place of its
+// password: it holds once, for that instance's user name, for the row's own payment, with the
+// key of its operation (or, for a read, without one), and not after it has expired.
+TEST_F(PaymentRoutesTest, AnInstanceTicketHoldsOnceForItsInstanceAndPaymentRow)
+{
+    Sql("insert into BetalingstilbyderForekomst (Btf_Id, Btf_Navn, Btf_Endepunkt, Btf_Brukernavn) values "
+        "(9102, 'Butikk to', 'https://127.0.0.1/', 'butikk-2'), (9103, 'Butikk tre', 'https://127.0.0.1/', 'butikk-3')");
+    Sql("insert into BetalingstilbyderForekomstHemmelig (Btf_Id, Btf_Passord) values (9102, 'andre-passord'), (9103, 'tredje-passord')");
+    const int orb = Value("insert into OrdreBetaling (Orb_Or_Id, Orb_Orbt_Id, Orb_AutorisertBelop, Orb_Referanse2, Orb_Btf_Id) "
+                          "values (29001, 1, 100, 'ne-billett', 9102) returning Orb_Id")
+                        .toInt();
+    nets->AddPayment(QStringLiteral("ne-billett"), 50000);
+    nets->AddPayment(QStringLiteral("ne-annen"), 50000);
+    const QString user = QStringLiteral("billett");
+    ostrel::db::Open(user, plain->Params(db->Name()));
+    const auto ticket = [&](const QString& key) {
+        return TDataSet::SelectValue(user, QStringLiteral("select dbo.BetalingForekomstBillett(:Orb, cast(nullif(:Key, '') as uuid))"),
+                                     {{QStringLiteral("Orb"), orb}, {QStringLiteral("Key"), key}})
+            .toByteArray();
+    };
+    const QByteArray operation =
+        TDataSet::SelectValue(user, QStringLiteral("select dbo.StartBetalingOperasjon(:Orb, 'CAPTURE', 100)::text"), {{QStringLiteral("Orb"), orb}})
+            .toByteArray();
+    const QString read = QStringLiteral("netseasy/v1/getpayment?paymentId=ne-billett&");
+    const QString charge = QStringLiteral("netseasy/v1/chargepayment?paymentId=ne-billett&");
+    const QByteArray body = R"({"amount":10000})";
+
+    struct Case {
+        const char* what;
+        QByteArray method;
+        QString route;
+        QByteArray key;       // the Idempotency-Key sent
+        QString forOperation; // the ticket is the operation's; empty: a read ticket
+        QString userName;
+        bool expired;
+        int status;
+    };
+    const Case cases[] = {
+        {"another instance's user name", "GET", read, {}, {}, QStringLiteral("butikk-3"), false, 401},
+        {"another payment", "GET", QStringLiteral("netseasy/v1/getpayment?paymentId=ne-annen&"), {}, {}, QStringLiteral("butikk-2"), false, 401},
+        {"expired", "GET", read, {}, {}, QStringLiteral("butikk-2"), true, 401},
+        {"a read ticket for a charge", "POST", charge, operation, {}, QStringLiteral("butikk-2"), false, 401},
+        {"the operation's ticket with another key", "POST", charge, NewKey(), QString::fromLatin1(operation), QStringLiteral("butikk-2"), false, 401},
+        {"a read", "GET", read, {}, {}, QStringLiteral("butikk-2"), false, 200},
+        {"the operation's charge", "POST", charge, operation, QString::fromLatin1(operation), QStringLiteral("butikk-2"), false, 200},
+    };
+    const int actions = nets->Actions();
+    for (const Case& c : cases) {
+        const QByteArray t = ticket(c.forOperation);
+        if (c.expired)
+            Sql("update BetalingForekomstBillett set Bfb_Utloper = now() - interval '1 second' where Bfb_Utloper > now()");
+        const TapiHttpReply reply = Call(c.method, c.route, c.method == "POST" ? body : QByteArray(), c.key, Basic(c.userName, t));
+        EXPECT_EQ(reply.Status, c.status) << c.what << ": " << reply.Body.constData();
+        if (c.status == 200) // taken once: the same ticket again is refused
+            EXPECT_EQ(Call(c.method, c.route, c.method == "POST" ? body : QByteArray(), c.key, Basic(c.userName, t)).Status, 401) << c.what;
+    }
+    EXPECT_EQ(nets->Actions(), actions + 1);
+    EXPECT_EQ(nets->PaymentOf(QStringLiteral("ne-billett")).Captured, 10000);
+    EXPECT_EQ(nets->PaymentOf(QStringLiteral("ne-annen")).Captured, 0);
+
+    // The plain user reads neither the password nor the tickets, and gets none for an
+    // operation that is not open on the row.
+    const auto refusal = [&](const char* sql) {
+        return RefusalOf([&] { TDataSet::SelectValue(user, QString::fromUtf8(sql), {{QStringLiteral("K"), QString::fromLatin1(operation)}}); });
+    };
+    EXPECT_FALSE(refusal("select dbo.BetalingForekomstPassord(cast(:K as uuid))").isEmpty());
+    EXPECT_FALSE(refusal("select count(*) from BetalingForekomstBillett where Bfb_Nokkel = cast(:K as uuid)").isEmpty());
+    TDataSet::Exec(user, QStringLiteral("select dbo.AvsluttBetalingOperasjon(cast(:K as uuid), 'DONE', '')"),
+                   {{QStringLiteral("K"), QString::fromLatin1(operation)}});
+    EXPECT_EQ(RefusalOf([&] { ticket(QString::fromLatin1(operation)); }), QStringLiteral("Betalingsoperasjonen er ikke åpen"));
+}
+
 TEST_F(PaymentRoutesTest, KeyFilesReadableByOthersAreRefused)
 {
     QTemporaryDir dir;
