@@ -11,6 +11,7 @@
 #include "core/statements.h"
 
 #include <QThread>
+#include <QUuid>
 
 namespace {
 
@@ -99,6 +100,14 @@ const TStatement kEgenOperasjon{{.Name = "TfrmBetaleDlg.EgenOperasjon",
 const TStatement kForekomstBillett{{.Name = "TfrmBetaleDlg.ForekomstBillett",
                                     .SQL = "select dbo.BetalingForekomstBillett(:Orb_Id, cast(nullif(:Nokkel, '') as uuid))",
                                     .Params = {{"Orb_Id", TParamType::Integer}, {"Nokkel", TParamType::Text}}}};
+
+const QString kStaleText = QStringLiteral("Betalingen er endret av en annen bruker etter at ordren ble lest; les ordren på nytt");
+
+TStepResult staleResult(int orId)
+{
+    Logger().LogError(QStringLiteral("Betaling for ordre {OrderId} ble ikke gjennomført: {Message}"), {orId, kStaleText});
+    return {.Outcome = TStepOutcome::Failed, .Message = kStaleText};
+}
 
 QString outcomeText(TStepOutcome outcome)
 {
@@ -492,6 +501,23 @@ TStepResult TBetaleModel::RunOperation(TBetalingstilbyder provider, TPaymentOper
             op.Amount.Rounded(2) == amount.Rounded(2))
             return {.Outcome = TStepOutcome::Done};
     }
+    call.OrbId = orbId;
+    call.OrId = FCurrentOrId;
+    // The REST service's ProcessPayment takes the row's operation guard itself: one of this
+    // session's open around the call would have the service refuse it as busy. Nothing is
+    // sent when another session changed the row after this one read it.
+    if (call.Step == TPaymentStep::KlarnaProcessPayment) {
+        if (!kAndresOperasjon
+                 .Value({{QStringLiteral("Orb_Id"), orbId}, {QStringLiteral("Sett"), FSeenOperationId},
+                         {QStringLiteral("Nokkel"), QUuid().toString(QUuid::WithoutBraces)}})
+                 .isNull())
+            return staleResult(FCurrentOrId);
+        const TStepResult result = Steps->Run(*this, provider, call);
+        if (!result.Ok() && !result.Message.isEmpty())
+            Logger().LogError(QStringLiteral("Betaling for ordre {OrderId} ble ikke gjennomført: {Message}"),
+                              {FCurrentOrId, result.Message});
+        return result;
+    }
     const QString key = kStart
                             .Value({{QStringLiteral("Orb_Id"), orbId},
                                     {QStringLiteral("Art"), PaymentOperationKindText(kind)},
@@ -499,18 +525,14 @@ TStepResult TBetaleModel::RunOperation(TBetalingstilbyder provider, TPaymentOper
                             .toString();
     call.OperationKey = key;
     FOperationKey = key;
-    call.OrbId = orbId;
-    call.OrId = FCurrentOrId;
     // Another session captured, credited or released on the row after this one read it: the
     // amount decided here may already be done. Nothing is sent; the order is to be read again.
     if (!kAndresOperasjon
              .Value({{QStringLiteral("Orb_Id"), orbId}, {QStringLiteral("Sett"), FSeenOperationId}, {QStringLiteral("Nokkel"), key}})
              .isNull()) {
-        const QString stale = QStringLiteral("Betalingen er endret av en annen bruker etter at ordren ble lest; les ordren på nytt");
         kAvslutt.Exec({{QStringLiteral("Nokkel"), key}, {QStringLiteral("Status"), QStringLiteral("FAILED")},
-                       {QStringLiteral("Melding"), stale}});
-        Logger().LogError(QStringLiteral("Betaling for ordre {OrderId} ble ikke gjennomført: {Message}"), {FCurrentOrId, stale});
-        return {.Outcome = TStepOutcome::Failed, .Message = stale};
+                       {QStringLiteral("Melding"), kStaleText}});
+        return staleResult(FCurrentOrId);
     }
     FSeenOperationId = std::max(FSeenOperationId, kEgenOperasjon.Value({{QStringLiteral("Nokkel"), key}}).toInt());
     TStepResult result;

@@ -16,6 +16,7 @@
 #include "../support/loglines.h"
 #include "../support/testdatabase.h"
 #include "../support/tlsfixture.h"
+#include "fakeprovideraccess.h"
 #include "servicelogin.h"
 
 #include <QCryptographicHash>
@@ -66,17 +67,6 @@ protected:
     static inline Fake* klarna = nullptr;
     static inline TApiService* service = nullptr;
 
-    static TPaymentProviderAccess Access(const Fake& fake)
-    {
-        TPaymentProviderAccess access;
-        access.EndPoint = fake.EndPoint();
-        access.ClientId = Fake::kClientId;
-        access.MerchantSerialNumber = Fake::kMerchant;
-        access.Secret = Fake::kSecret;
-        access.SubscriptionKey = Fake::kSubscriptionKey;
-        return access;
-    }
-
     static void SetUpTestSuite()
     {
         certs = new TTestCertificates();
@@ -95,9 +85,9 @@ protected:
         options.Threads = 4;
         options.Payments.UserName = kUser;
         options.Payments.PasswordDigest = QCryptographicHash::hash(kPassword, QCryptographicHash::Sha256);
-        options.Payments.Vipps = Access(*vipps);
-        options.Payments.NetsEasy = Access(*nets);
-        options.Payments.Klarna = Access(*klarna);
+        options.Payments.Vipps = FakeProviderAccess(*vipps);
+        options.Payments.NetsEasy = FakeProviderAccess(*nets);
+        options.Payments.Klarna = FakeProviderAccess(*klarna);
         options.Payments.ProviderTimeoutMs = 4000; // ample for a busy machine, short for the late answer below
         service = new TApiService(options);
         service->Start();

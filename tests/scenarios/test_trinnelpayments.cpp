@@ -19,9 +19,8 @@
 #include "trinnel/tfrmbetaledlg.h"
 #include "trinnel/tfrmordreenkel.h"
 #include "trinnel/trinnelstartup.h"
+#include "trinnelroad.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -30,16 +29,6 @@ TEST(TrinnelPaymentRoad, APlainUserStartsTrinnelAndWorksTheOrdersPayments)
 {
     TTestDatabase db(QStringLiteral("trinnelvei"), "OSTREL_TEST_DEMO");
     TPlainUser user;
-    QTemporaryDir dir;
-    ResetApplicationFolder(dir.path() + QStringLiteral("/trinnel"));
-    const QString passFile = dir.path() + QStringLiteral("/pgpass");
-    const QString server = TPlainUser::TcpServer();
-    WriteFile(passFile, QStringLiteral("%1:%2:%3:%4:%5\n")
-                            .arg(server.section(QLatin1Char(':'), 0, 0), server.section(QLatin1Char(':'), 1, 1), db.Name(),
-                                 user.Name(), user.Password())
-                            .toUtf8());
-    QFile::setPermissions(passFile, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    qputenv("PGPASSFILE", passFile.toLocal8Bit());
     // The payment routes: the ini's account, and the web shop's provider instance reading
     // without its password (only the REST service has that).
     TTestCertificates certs;
@@ -50,12 +39,7 @@ TEST(TrinnelPaymentRoad, APlainUserStartsTrinnelAndWorksTheOrdersPayments)
     routes.AddPayment(QStringLiteral("ne-29001"), 127250);
     routes.AddPayment(QStringLiteral("V-29003"), 127250);
     routes.AddPayment(QStringLiteral("K-29002"), 127250, 10000);
-    QString payments;
-    for (const char* section : {"NetsEasy", "Vipps", "KlarnaCheckoutV3"})
-        payments += QStringLiteral("[%1]\nEndPoint=%2\nUsername=trinnel\nPassword=hemmelig\n").arg(QLatin1String(section), routes.BaseUrl());
-    WriteFile(dir.path() + QStringLiteral("/Trinnel.ini"),
-              (QStringLiteral("[Connection]\nServer=%1\nDatabase=%2\nUserName=%3\n").arg(server, db.Name(), user.Name()) + payments)
-                  .toUtf8());
+    const TTrinnelRoadFiles files(db.Name(), user, routes.BaseUrl());
     TDialogRecorderScope boxes;
     const QSqlDatabase check = db.Connection(QStringLiteral("vei_sjekk"));
     const auto count = [&](const QString& sql) { return TDataSet::SelectValue(QStringLiteral("vei_sjekk"), sql).toInt(); };
@@ -128,8 +112,6 @@ TEST(TrinnelPaymentRoad, APlainUserStartsTrinnelAndWorksTheOrdersPayments)
     EXPECT_EQ(count(QStringLiteral("select count(*) from BetalingOperasjon join OrdreBetaling on Orb_Id = Bop_Orb_Id where Orb_Or_Id = 23002")), 0)
         << "nothing started for an order without provider";
     EXPECT_EQ(count(QStringLiteral("select count(*) from Ordrefeilmelding where Of_Or_Id = 23002 and Of_Handling = 'CAPTURE_FROM_OMS'")), 1);
-    qunsetenv("PGPASSFILE");
-    ResetApplicationFolder();
     RemoveConnection(QStringLiteral("vei_sjekk"));
 }
 
