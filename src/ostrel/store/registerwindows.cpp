@@ -5,6 +5,7 @@
 #include "tfrmhaandterminalvelgvare.h"
 #include "tfrmplasseringshistorikk.h"
 #include "tlagerkasseform.h"
+#include "tvaretellingform.h"
 #include "tvelgreolform.h"
 
 #include "core/ui/windowregistry.h"
@@ -25,6 +26,10 @@ void registerWindows()
     // "Lagerkasser" as a tab, and modally for one article from the shelf window.
     TWindowRegistry::Register<TLagerKasseForm>();
     TPartRegistry::Register<TLagerKasseForm>();
+    // "Varetelling": the stock counts, with the dialogs of their commands.
+    TWindowRegistry::Register<TVaretellingForm>();
+    TPartRegistry::Register<TfrmVaretellingTilBeholdning>();
+    TPartRegistry::Register<TVaretellingSokForm>();
 }
 
 } // namespace ostrel::store

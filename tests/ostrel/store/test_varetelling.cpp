@@ -1,0 +1,185 @@
+// The stock count window offscreen as a plain user: a new count and its lines as the database
+// gives them, the count used as stock with its questions and the failure shown, close and
+// re-open, and the hand terminal's list read into the count in one transaction.
+#include "ostrel/store/haandterminalfiler.h"
+#include "ostrel/store/registerwindows.h"
+#include "ostrel/store/tfrmhaandterminal.h"
+#include "ostrel/store/tvaretellingform.h"
+
+#include "core/dataset.h"
+#include "core/exception.h"
+#include "core/ui/applicationcontext.h"
+#include "../possync/textprint.h"
+#include "../../support/plainuserwindowtest.h"
+#include "../../support/testdatabase.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+using namespace ostrel::store;
+
+namespace {
+
+class StockCountWindowTest : public TPlainUserWindowTest {
+protected:
+    void SetUp() override
+    {
+        TPlainUserWindowTest::SetUp();
+        ostrel::store::registerWindows();
+        QDir(THaandTerminalFiler().Folder()).removeRecursively();
+        Sql(QStringLiteral(R"(
+            delete from Beholdning where Bh_Ik_Ku_Id = 1000;
+            insert into Vare (Va_ID, Va_Navn, Va_Vg_ID, Va_KostPris) values ('T1', 'Telleskrue', 10, 3), ('T2', 'Tellemutter', 10, 2);
+            insert into Pris (Ps_Va_ID, Ps_Pi_ID, Ps_Prisen) values ('T1', 2, 10), ('T2', 2, 4);
+            insert into Beholdning (Bh_Va_Id, Bh_Ik_Ku_Id, Bh_Antall) values ('T1', 1000, 12), ('T2', 1000, 5);
+            insert into Varealias (Vr_ID, Vr_Va_ID, Vr_Navn) values ('7040000000017', 'T1', 'EAN13');)"));
+        Form = qobject_cast<TVaretellingForm*>(TApplicationContext::Instance().OpenMdiClass(QStringLiteral("TVaretellingForm")));
+        ASSERT_TRUE(Form);
+    }
+    // A new count of department 1000 for December 2026 in category 2, typed as a user would.
+    int NewCount()
+    {
+        Form->NewMainRecord();
+        EXPECT_EQ(Form->lblStatus->text(), QStringLiteral("Under registrering"));
+        Choose(Form->cbAvdeling, 1000);
+        Type(Form->edtPeriode, QStringLiteral("202612"));
+        Choose(Form->cbPriskategori, 2);
+        Form->Varetelling->Post();
+        return Form->VaretellingVt_ID().toInt();
+    }
+    void AddLine(const QString& va, double antall)
+    {
+        Form->Varetellinglinje->Append();
+        Form->Varetellinglinje->FieldByName(QStringLiteral("VL_Va_ID"))->SetValue(va);
+        Form->Varetellinglinje->FieldByName(QStringLiteral("VL_Antall"))->SetValue(antall);
+        Form->Varetellinglinje->Post();
+    }
+    double Stock(const char* va)
+    {
+        return Value(QStringLiteral("select Bh_Antall from Beholdning where Bh_Va_Id = :V and Bh_Ik_Ku_Id = 1000"),
+                     {{QStringLiteral("V"), QString::fromLatin1(va)}})
+            .toDouble();
+    }
+    TVaretellingForm* Form = nullptr;
+};
+
+TEST_F(StockCountWindowTest, ANewCountTakesLinesAndBecomesTheStock)
+{
+    const int vt = NewCount();
+    ASSERT_GT(vt, 0);
+    EXPECT_EQ(Form->lblStatus->text(), QStringLiteral("Registrert"));
+    EXPECT_EQ(Value(QStringLiteral("select Vt_Ik_Ku_ID || ':' || Vt_Periode || ':' || Vt_Pi_ID from varetelling where Vt_ID = :V"),
+                    {{QStringLiteral("V"), vt}})
+                  .toString(),
+              QStringLiteral("1000:202612:2"));
+
+    // The barcode becomes the article; the database gives name, price and expected stock.
+    AddLine(QStringLiteral("7040000000017"), 5);
+    EXPECT_EQ(Form->Varetellinglinje->FieldByName(QStringLiteral("VL_Va_ID"))->AsString(), QStringLiteral("T1"));
+    EXPECT_EQ(Form->Varetellinglinje->FieldByName(QStringLiteral("VL_Navn"))->AsString(), QStringLiteral("Telleskrue"));
+    EXPECT_EQ(Form->Varetellinglinje->FieldByName(QStringLiteral("VL_TeoretiskAntall"))->AsFloat(), 12);
+    EXPECT_EQ(Form->Varetellinglinje->FieldByName(QStringLiteral("Avvikkr"))->AsFloat(), -70);
+    EXPECT_EQ(RefusalOf([&] { AddLine(QStringLiteral("FINNESIKKE"), 1); }), QStringLiteral("Ugyldig varenummer: FINNESIKKE"));
+    Form->Varetellinglinje->Cancel();
+
+    // Used as stock, keeping what was not counted.
+    EXPECT_TRUE(Form->btnBrukSomLagerbeholdning->isEnabled());
+    Form->ChooseUseAsStock = [] { return std::optional<bool>(false); };
+    (*Boxes)->Shown.clear();
+    (*Boxes)->Answers = {TModalResult::mrYes, TModalResult::mrYes};
+    Form->btnBrukSomLagerbeholdning->click();
+    EXPECT_EQ((*Boxes)->Texts().last(), QStringLiteral("Alle data er oppdatert."));
+    EXPECT_EQ(Stock("T1"), 5);
+    EXPECT_EQ(Stock("T2"), 5);
+    EXPECT_EQ(Form->lblStatus->text(), QStringLiteral("Registrert,Overført til beholdning"));
+
+    // A second use asks whether to use it again; No ends it.
+    (*Boxes)->Shown.clear();
+    (*Boxes)->Answers = {TModalResult::mrYes, TModalResult::mrNo};
+    Form->btnBrukSomLagerbeholdning->click();
+    EXPECT_EQ((*Boxes)->Texts().last(), QStringLiteral("Denne tellingen er allerede overført tidligere. Overføre igjen?"));
+
+    // Closed behind the window's back: the refusal is shown and nothing is told as done.
+    Sql(QStringLiteral("update varetelling set Vt_Status = 16 where Vt_ID = %1").arg(vt));
+    (*Boxes)->Shown.clear();
+    (*Boxes)->Answers = {TModalResult::mrYes, TModalResult::mrYes, TModalResult::mrYes};
+    Form->UseAsStock();
+    EXPECT_EQ((*Boxes)->Texts().mid((*Boxes)->Texts().size() - 2),
+              (QStringList{QStringLiteral("Du kan ikke gjøre dette fordi tellingen er avsluttet"),
+                           QStringLiteral("En feil oppstod under oppdateringen. Ingen data er oppdatert.")}));
+    EXPECT_FALSE(Form->btnBrukSomLagerbeholdning->isEnabled()) << "the header was read again";
+}
+
+TEST_F(StockCountWindowTest, CloseAndReopenFollowTheStatus)
+{
+    const int vt = NewCount();
+    EXPECT_TRUE(Form->actiAvslutt->isEnabled());
+    EXPECT_FALSE(Form->actiOpphevAvslutt->isEnabled());
+    (*Boxes)->Shown.clear();
+    (*Boxes)->Answers = {TModalResult::mrYes};
+    Form->actiAvslutt->trigger();
+    EXPECT_EQ((*Boxes)->Texts().last(), QStringLiteral("Varetellingen er nå avsluttet"));
+    EXPECT_EQ(Form->lblStatus->text(), QStringLiteral("Registrert,Avsluttet"));
+    EXPECT_FALSE(Form->actiAvslutt->isEnabled());
+    EXPECT_FALSE(Form->btnBrukSomLagerbeholdning->isEnabled());
+    EXPECT_TRUE(Form->actiOpphevAvslutt->isEnabled());
+
+    // A later count of the department keeps it closed.
+    Sql(QStringLiteral("insert into varetelling (Vt_ID, Vt_Ik_Ku_ID, Vt_Periode, Vt_Pi_ID, Vt_InsDato) "
+                       "values (%1, 1000, 202701, 2, localtimestamp + interval '1 minute')")
+            .arg(vt + 1000));
+    (*Boxes)->Shown.clear();
+    (*Boxes)->Answers = {TModalResult::mrYes};
+    Form->actiOpphevAvslutt->trigger();
+    EXPECT_TRUE((*Boxes)->Texts().last().startsWith(QStringLiteral("Du kan ikke oppheve \"Avsluttet\" status")));
+    Sql(QStringLiteral("delete from varetelling where Vt_ID = %1").arg(vt + 1000));
+    (*Boxes)->Answers = {TModalResult::mrYes};
+    Form->actiOpphevAvslutt->trigger();
+    EXPECT_EQ((*Boxes)->Texts().last(), QStringLiteral("Avsluttet status er nå opphevet."));
+    EXPECT_EQ(Form->lblStatus->text(), QStringLiteral("Registrert"));
+}
+
+TEST_F(StockCountWindowTest, TheTerminalListIsReadInOneTransaction)
+{
+    const int vt = NewCount();
+    auto* terminal = qobject_cast<TfrmHaandTerminal*>(TApplicationContext::Instance().OpenMdiClass(QStringLiteral("TfrmHaandTerminal")));
+    ASSERT_TRUE(terminal);
+    QList<TTerminalLinje> list;
+    for (int i = 0; i < 11; ++i)
+        list << TTerminalLinje{.Va_Id = QStringLiteral("T1"), .Antall = 1};
+    list << TTerminalLinje{.Va_Id = QStringLiteral("T2"), .Antall = 2};
+    terminal->SettLinjer(list);
+
+    // Closed by someone else first: everything is rolled back and the list stays.
+    Sql(QStringLiteral("update varetelling set Vt_Status = 16 where Vt_ID = %1").arg(vt));
+    (*Boxes)->Shown.clear();
+    (*Boxes)->Inputs = {QStringLiteral(" A1 ")};
+    (*Boxes)->Answers = {TModalResult::mrYes};
+    Form->actiImportFraHaandTerminal->trigger();
+    EXPECT_EQ((*Boxes)->Texts().last(),
+              QStringLiteral("Reverserer. Ingen data blir oppdatert: Du kan ikke gjøre dette fordi tellingen er avsluttet"));
+    EXPECT_EQ(terminal->LineCount(), 12);
+    Sql(QStringLiteral("update varetelling set Vt_Status = 0 where Vt_ID = %1").arg(vt));
+
+    // Accumulated per article, each line with the zone; the list emptied when asked.
+    (*Boxes)->Shown.clear();
+    (*Boxes)->Inputs = {QStringLiteral(" A1 ")};
+    (*Boxes)->Answers = {TModalResult::mrYes, TModalResult::mrYes};
+    Form->actiImportFraHaandTerminal->trigger();
+    EXPECT_EQ(Value(QStringLiteral("select string_agg(VL_Va_ID || '=' || trim_scale(VL_Antall) || '/' || Vl_Soner, ' ' order by VL_ID) "
+                                   "from varetellinglinje where VL_Vt_ID = :V"),
+                    {{QStringLiteral("V"), vt}})
+                  .toString(),
+              QStringLiteral("T1=11/A1 T2=2/A1"));
+    EXPECT_EQ(Form->Varetellinglinje->RecordCount(), 2);
+    EXPECT_EQ(terminal->LineCount(), 0);
+    EXPECT_TRUE(Form->pBarHandTerminal->isHidden());
+}
+
+} // namespace
