@@ -1,5 +1,6 @@
 #include "registerwindows.h"
 
+#include "tbehtiltellform.h"
 #include "tfrmbestillfrahaandterminal.h"
 #include "tfrmhaandterminal.h"
 #include "tfrmhaandterminalvelgvare.h"
@@ -30,6 +31,7 @@ void registerWindows()
     TWindowRegistry::Register<TVaretellingForm>();
     TPartRegistry::Register<TfrmVaretellingTilBeholdning>();
     TPartRegistry::Register<TVaretellingSokForm>();
+    TPartRegistry::Register<TBehTilTellForm>();
 }
 
 } // namespace ostrel::store

@@ -1,5 +1,7 @@
 #include "tvaretellingform.h"
 
+#include "tbehtiltellform.h"
+
 #include "varetellingrules.h"
 
 #include "core/datamodul.h"
@@ -395,11 +397,8 @@ void TVaretellingForm::Build(QWidget* page)
         return a;
     };
     actiLagFraBeholdning = action("actiLagFraBeholdning", QStringLiteral("Lag varetelling fra beholdning..."), [this] {
-        std::unique_ptr<QWidget> dlg(TPartRegistry::Contains(QStringLiteral("TBehTilTellForm"))
-                                         ? TPartRegistry::Create(QStringLiteral("TBehTilTellForm"), this)
-                                         : nullptr);
-        if (auto* run = dynamic_cast<IExecuteByKey*>(dlg.get()))
-            run->Execute(VaretellingVt_ID());
+        TBehTilTellForm dlg(this);
+        dlg.Execute(this);
     });
     actiSok = action("actiSok", QStringLiteral("Søk etter varetelling..."), [this] { Search(); });
     actiOppdaterTeoretisk = action("actiOppdaterTeoretisk", QStringLiteral("Oppdater teoretiske verdier..."), [this] { RefreshExpected(); });

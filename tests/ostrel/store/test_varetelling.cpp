@@ -2,6 +2,7 @@
 // gives them, the count used as stock with its questions and the failure shown, close and
 // re-open, and the hand terminal's list read into the count in one transaction.
 #include "ostrel/store/haandterminalfiler.h"
+#include "ostrel/store/tbehtiltellform.h"
 #include "ostrel/store/registerwindows.h"
 #include "ostrel/store/tfrmhaandterminal.h"
 #include "ostrel/store/tvaretellingform.h"
@@ -15,9 +16,12 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDate>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
 #include <QProgressBar>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -180,6 +184,34 @@ TEST_F(StockCountWindowTest, TheTerminalListIsReadInOneTransaction)
     EXPECT_EQ(Form->Varetellinglinje->RecordCount(), 2);
     EXPECT_EQ(terminal->LineCount(), 0);
     EXPECT_TRUE(Form->pBarHandTerminal->isHidden());
+}
+
+TEST_F(StockCountWindowTest, CountsFromStockOfTheTickedDepartments)
+{
+    Sql(QStringLiteral("insert into Beholdning (Bh_Va_Id, Bh_Ik_Ku_Id, Bh_Antall) values ('T1', 1001, 3) "
+                       "on conflict (Bh_Va_Id, Bh_Ik_Ku_Id) do update set Bh_Antall = 3"));
+    std::unique_ptr<TBehTilTellForm> dlg(CreateForm<TBehTilTellForm>(Form));
+    dlg->FillDepartments();
+    EXPECT_EQ(dlg->edtPeriode->text(), QDate::currentDate().toString(QStringLiteral("yyyyMM")));
+    ASSERT_EQ(dlg->lstLager->count(), 2);
+    EXPECT_EQ(dlg->lstLager->item(0)->text(), QStringLiteral("1  Hovedlageret"));
+    EXPECT_EQ(RefusalOf([&] { dlg->Lag(); }), QStringLiteral("Du må velge minst et lager som skal telles"));
+    dlg->btnVelgAlle->click();
+    (*Boxes)->Shown.clear();
+    dlg->edtPeriode->setText(QStringLiteral("202613"));
+    EXPECT_FALSE(dlg->Lag());
+    EXPECT_EQ((*Boxes)->Texts(), QStringList{QStringLiteral("Perioden er feil")});
+    dlg->edtPeriode->setText(QStringLiteral("2026121"));
+    ASSERT_TRUE(dlg->Lag());
+    ASSERT_EQ(dlg->Laget.size(), 2);
+    EXPECT_EQ((*Boxes)->Texts().last(),
+              QStringLiteral("Følgende tellinger er opprettet: %1,%2,").arg(dlg->Laget.at(0)).arg(dlg->Laget.at(1)));
+    EXPECT_EQ(Value(QStringLiteral("select string_agg(t.Vt_Ik_Ku_ID || ':' || t.Vt_Periode || ':' || l.VL_Va_ID || '=' || trim_scale(l.VL_TeoretiskAntall), ' ' "
+                                   "order by t.Vt_ID, l.VL_ID) from varetelling t join varetellinglinje l on l.VL_Vt_ID = t.Vt_ID "
+                                   "where t.Vt_ID = any(:V) and l.VL_Va_ID like 'T%'"),
+                    {{QStringLiteral("V"), QStringLiteral("{%1,%2}").arg(dlg->Laget.at(0)).arg(dlg->Laget.at(1))}})
+                  .toString(),
+              QStringLiteral("1000:2026121:T1=12 1000:2026121:T2=5 1001:2026121:T1=3"));
 }
 
 } // namespace
