@@ -6,7 +6,9 @@
 #include "tfrmhaandterminalvelgvare.h"
 #include "tfrmplasseringshistorikk.h"
 #include "tlagerkasseform.h"
+#include "tqrvaretelling.h"
 #include "tvaretellingform.h"
+#include "tvaretellingrapportform.h"
 #include "tvelgreolform.h"
 
 #include "core/ui/windowregistry.h"
@@ -32,6 +34,10 @@ void registerWindows()
     TPartRegistry::Register<TfrmVaretellingTilBeholdning>();
     TPartRegistry::Register<TVaretellingSokForm>();
     TPartRegistry::Register<TBehTilTellForm>();
+    TPartRegistry::Register<TVaretellingRapportForm>();
+    TPartRegistry::Register<TQRBeholdningslisteForm>();
+    TPartRegistry::Register<TQRVaretellListeForm>();
+    TPartRegistry::Register<TQRVaretellListe2Form>();
 }
 
 } // namespace ostrel::store

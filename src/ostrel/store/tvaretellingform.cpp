@@ -1,6 +1,7 @@
 #include "tvaretellingform.h"
 
 #include "tbehtiltellform.h"
+#include "tvaretellingrapportform.h"
 
 #include "varetellingrules.h"
 
@@ -490,6 +491,12 @@ bool TVaretellingForm::FindByPK(const QVariant& SearchValue, int)
     FShownPi = Varetelling->IsEmpty() ? QVariant() : Varetelling->FieldByName(QStringLiteral("Vt_Pi_ID"))->Value();
     ShowCount();
     return !Varetelling->IsEmpty();
+}
+
+void TVaretellingForm::Print()
+{
+    TVaretellingRapportForm dlg(this);
+    dlg.Execute(this);
 }
 
 void TVaretellingForm::NewMainRecord()

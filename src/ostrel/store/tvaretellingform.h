@@ -59,6 +59,9 @@ public:
     void FormCreate() override;
     bool FindByPK(const QVariant& SearchValue, int Token) override;
     void NewMainRecord() override;
+    // The report dialog "Utskrifter fra varetelling".
+    void Print() override;
+    bool CanPrint() const override { return true; }
 
     // The shown count's id; null when none is stored.
     QVariant VaretellingVt_ID() const;

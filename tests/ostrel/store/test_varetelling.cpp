@@ -3,18 +3,22 @@
 // re-open, and the hand terminal's list read into the count in one transaction.
 #include "ostrel/store/haandterminalfiler.h"
 #include "ostrel/store/tbehtiltellform.h"
+#include "ostrel/store/tqrvaretelling.h"
+#include "ostrel/store/tvaretellingrapportform.h"
 #include "ostrel/store/registerwindows.h"
 #include "ostrel/store/tfrmhaandterminal.h"
 #include "ostrel/store/tvaretellingform.h"
 
 #include "core/dataset.h"
 #include "core/exception.h"
+#include "core/report/reportdocument.h"
 #include "core/ui/applicationcontext.h"
 #include "../possync/textprint.h"
 #include "../../support/plainuserwindowtest.h"
 #include "../../support/testdatabase.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
@@ -212,6 +216,65 @@ TEST_F(StockCountWindowTest, CountsFromStockOfTheTickedDepartments)
                     {{QStringLiteral("V"), QStringLiteral("{%1,%2}").arg(dlg->Laget.at(0)).arg(dlg->Laget.at(1))}})
                   .toString(),
               QStringLiteral("1000:2026121:T1=12 1000:2026121:T2=5 1001:2026121:T1=3"));
+}
+
+TEST_F(StockCountWindowTest, TheQuantityListPrintsEachDepartmentAndMarksItsOpenCounts)
+{
+    // 1000: T1 10 of 8 and 10 of 6 on two shelves (one row, summed), T2 5 of 5; a closed count
+    // of the period; 1001: T2 10 of 6.
+    Sql(QStringLiteral(R"(
+        insert into varetelling (Vt_ID, Vt_Ik_Ku_ID, Vt_Periode, Vt_Pi_ID, Vt_Status) values
+          (88101, 1000, 202612, 2, 0), (88102, 1000, 202612, 2, 16), (88103, 1001, 202612, 2, 1), (88104, 1000, 202611, 2, 0);
+        insert into varetellinglinje (VL_Vt_ID, VL_Va_ID, VL_Navn, VL_Antall, VL_TeoretiskAntall, VL_Pris) values
+          (88101, 'T1', 'Telleskrue', 10, 8, 10), (88102, 'T1', 'Telleskrue', 10, 6, 10), (88101, 'T2', 'Tellemutter', 5, 5, 4),
+          (88103, 'T2', 'Tellemutter', 10, 6, 4);)"));
+    ASSERT_TRUE(Form->FindByPK(88101, 0));
+    std::unique_ptr<TVaretellingRapportForm> dlg(CreateForm<TVaretellingRapportForm>(Form));
+    dlg->CurrentVaretellingForm = Form;
+    dlg->FillDepartments();
+    QStringList pages;
+    dlg->Output = [&](TGenericQRForm* report) { pages << report->Prepare().PageText(0); };
+
+    dlg->lbRapporter->setCurrentRow(1);
+    dlg->edtPeriode->setText(QString());
+    EXPECT_EQ(RefusalOf([&] { dlg->Start(); }), QStringLiteral("Du må oppgi en periode"));
+    dlg->edtPeriode->setText(QStringLiteral("202612"));
+    for (int i = 0; i < dlg->lstAvdelinger->count(); ++i)
+        dlg->lstAvdelinger->item(i)->setCheckState(Qt::Checked);
+    dlg->cbIkkeVisTeoretisk->setChecked(false);
+    dlg->Start();
+    ASSERT_EQ(pages.size(), 2);
+    // Only the lines deviating by more than 3: T1 10 of 6; in 1001 T2 10 of 6.
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Varetellingsliste med avvik"))) << pages[0].toStdString();
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Telleskrue"))) << pages[0].toStdString();
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("4,00"))) << pages[0].toStdString();
+    EXPECT_FALSE(pages[0].contains(QStringLiteral("Tellemutter"))) << pages[0].toStdString();
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("Tellemutter"))) << pages[1].toStdString();
+    EXPECT_EQ(Value(QStringLiteral("select string_agg(Vt_ID || ':' || Vt_Status, ' ' order by Vt_ID) from varetelling where Vt_ID between 88101 and 88104"))
+                  .toString(),
+              QStringLiteral("88101:2 88102:16 88103:3 88104:0"));
+
+    // Every line of the period, summed per article: T1 20 of 14.
+    pages.clear();
+    dlg->cbKunAvvik->setChecked(false);
+    dlg->lstAvdelinger->item(1)->setCheckState(Qt::Unchecked);
+    dlg->Start();
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("20,00")) && pages[0].contains(QStringLiteral("14,00")) &&
+                pages[0].contains(QStringLiteral("Tellemutter")))
+        << pages[0].toStdString();
+
+    // The shown count per article, and its values.
+    pages.clear();
+    dlg->lbRapporter->setCurrentRow(2);
+    dlg->cbPrArtikkelKunAvvik->setChecked(true);
+    dlg->Start();
+    dlg->lbRapporter->setCurrentRow(0);
+    dlg->Start();
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Telleskrue")) && !pages[0].contains(QStringLiteral("Tellemutter"))) << pages[0].toStdString();
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("Beholdningsliste (Varetelling)")) && pages[1].contains(QStringLiteral("120,00")))
+        << pages[1].toStdString();
 }
 
 } // namespace
