@@ -15,6 +15,8 @@
 #include "core/valuetext.h"
 #include "core/ui/eventguard.h"
 #include "core/ui/grid.h"
+#include "core/ui/gridcolumn.h"
+#include "core/ui/searchenginesaveresult.h"
 #include "core/ui/gridview.h"
 #include "core/ui/handterminalinterfaces.h"
 #include "core/ui/lookupcombo.h"
@@ -462,8 +464,44 @@ void TVaretellingForm::Build(QWidget* page)
                             {"VektetKostpris", "Vektet kostpris"}},
                            true);
     viewLinjer->SetDataSet(Varetellinglinje);
-    for (QAction* a : {actiImportFraHaandTerminal, actiEndreReol, actiGaaTilVarenummer})
-        viewLinjer->addAction(a);
+    auto* linjer = new QMenu(page);
+    linjer->setObjectName(QStringLiteral("pmLinjer"));
+    const auto item = [this, linjer](const char* name, const QString& caption, bool checkable, std::function<void()> run) {
+        auto* a = linjer->addAction(caption);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setCheckable(checkable);
+        connect(a, &QAction::triggered, this, Guarded([run] { run(); }));
+        return a;
+    };
+    linjer->addAction(actiImportFraHaandTerminal);
+    item("pmiAapneVare", QStringLiteral("Åpne vare"), false, [this] {
+        if (Varetellinglinje->Active() && !Varetellinglinje->IsEmpty())
+            TApplicationContext::Instance().MDILocate(QStringLiteral("TVareForm"),
+                                                      Varetellinglinje->FieldByName(QStringLiteral("VL_Va_ID"))->AsString());
+    });
+    linjer->addAction(actiGaaTilVarenummer);
+    actiGaaTilLokasjon = item("actiGaaTilLokasjon", QStringLiteral("Gå til tellelinje med lokasjon..."), false, [this] { GoToLocation(); });
+    linjer->addAction(actiEndreReol);
+    const auto columns = [this](const QStringList& names, bool visible) {
+        for (const QString& n : names)
+            if (TGridColumn* c = viewLinjer->ColumnByFieldName(n))
+                c->SetVisible(visible);
+    };
+    const QStringList ukurans{QStringLiteral("VL_Nedskrivning"), QStringLiteral("OpptaltVerdiEtterNedskrivning")};
+    actiVisUkurans = item("actiVisUkurans", QStringLiteral("Vis ukurans"), true, [this, columns, ukurans] {
+        columns(ukurans, actiVisUkurans->isChecked());
+    });
+    actiVisEAN13 = item("actiVisEAN13", QStringLiteral("Vis EAN13"), true, [this, columns] {
+        columns({QStringLiteral("EAN13")}, actiVisEAN13->isChecked());
+    });
+    item("pmiExcel", QStringLiteral("Åpne i Excel..."), false, [grid] {
+        std::unique_ptr<TfrmSearchEngineSaveResult> dialog(CreateForm<TfrmSearchEngineSaveResult>());
+        dialog->setWindowTitle(QStringLiteral("Lagre/vise varetelling"));
+        dialog->Execute(grid);
+    });
+    viewLinjer->SetPopupMenu(linjer);
+    columns(ukurans, false);
+    columns({QStringLiteral("EAN13")}, false);
     layout->addWidget(grid, 1);
 }
 
@@ -477,7 +515,7 @@ void TVaretellingForm::FormCreate()
     Varetelling->Close();
     Varetelling->ParamByName(QStringLiteral("Vis")).SetValue(QVariant());
     Varetelling->Open();
-    if (auto* c = viewLinjer->FindColumn(QStringLiteral("Vl_Lagerkasse")))
+    if (auto* c = viewLinjer->ColumnByFieldName(QStringLiteral("Vl_Lagerkasse")))
         c->SetVisible(kHarLagerkasser.Value().toBool());
     ShowCount();
 }
@@ -695,6 +733,18 @@ void TVaretellingForm::GoToArticle()
             return;
     if (!here.isNull())
         Varetellinglinje->Locate(QStringLiteral("VL_ID"), here);
+}
+
+void TVaretellingForm::GoToLocation()
+{
+    const auto answer = Dialogs().Input(QStringLiteral("Søk"), QStringLiteral("Oppgi lokasjon"), QString(), false);
+    if (!answer || !Varetellinglinje->Active() || Varetellinglinje->IsEmpty())
+        return;
+    const QVariant here = Varetellinglinje->FieldByName(QStringLiteral("VL_ID"))->Value();
+    for (Varetellinglinje->First(); !Varetellinglinje->Eof(); Varetellinglinje->Next())
+        if (Varetellinglinje->FieldByName(QStringLiteral("Lokasjon"))->AsString().compare(answer->trimmed(), Qt::CaseInsensitive) == 0)
+            return;
+    Varetellinglinje->Locate(QStringLiteral("VL_ID"), here);
 }
 
 void TVaretellingForm::EditShelf()

@@ -99,6 +99,9 @@ public:
     QAction* actiImportFraHaandTerminal;
     QAction* actiEndreReol;
     QAction* actiGaaTilVarenummer;
+    QAction* actiGaaTilLokasjon;
+    QAction* actiVisUkurans;
+    QAction* actiVisEAN13;
 
     QString DefaultVL_Reol;
     bool CancelRequested = false;
@@ -118,6 +121,7 @@ public:
     void Search();
     void ImportFromHandTerminal();
     void GoToArticle();
+    void GoToLocation();
     void EditShelf();
 
     void Build(QWidget* page); // lays out the window's page

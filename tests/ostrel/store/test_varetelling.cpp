@@ -13,6 +13,8 @@
 #include "core/exception.h"
 #include "core/report/reportdocument.h"
 #include "core/ui/applicationcontext.h"
+#include "core/ui/gridcolumn.h"
+#include "core/ui/gridview.h"
 #include "../possync/textprint.h"
 #include "../../support/plainuserwindowtest.h"
 #include "../../support/testdatabase.h"
@@ -122,6 +124,43 @@ TEST_F(StockCountWindowTest, ANewCountTakesLinesAndBecomesTheStock)
               (QStringList{QStringLiteral("Du kan ikke gjøre dette fordi tellingen er avsluttet"),
                            QStringLiteral("En feil oppstod under oppdateringen. Ingen data er oppdatert.")}));
     EXPECT_FALSE(Form->btnBrukSomLagerbeholdning->isEnabled()) << "the header was read again";
+}
+
+TEST_F(StockCountWindowTest, GoToALineByArticleOrPickShelfAndShowColumns)
+{
+    Sql(QStringLiteral("insert into Reoler (Ro_ID, Ro_Ik_Ku_ID, Ro_Ret_ID) values ('P1', 1000, 2), ('P0', 1000, 1);"
+                       "insert into VareReol (Vr_Ro_ID, Vr_Ro_Ik_Ku_Id, Vr_Va_ID) values ('P1', 1000, 'T1'), ('P0', 1000, 'T2')"));
+    NewCount();
+    AddLine(QStringLiteral("T1"), 1);
+    AddLine(QStringLiteral("T2"), 1);
+    const auto current = [&] { return Form->Varetellinglinje->FieldByName(QStringLiteral("VL_Va_ID"))->AsString(); };
+    const struct {
+        QAction* Action;
+        const char* Answer;
+        const char* Line;
+    } cases[] = {
+        {Form->actiGaaTilVarenummer, "t1", "T1"},  {Form->actiGaaTilVarenummer, "finnes ikke", "T1"},
+        {Form->actiGaaTilVarenummer, " T2 ", "T2"}, {Form->actiGaaTilLokasjon, "p1", "T1"},
+        {Form->actiGaaTilLokasjon, "P0", "T1"}, // not a pick shelf: the position stays
+    };
+    for (const auto& c : cases) {
+        (*Boxes)->Inputs = {QString::fromLatin1(c.Answer)};
+        c.Action->trigger();
+        EXPECT_EQ(current(), QString::fromLatin1(c.Line)) << c.Answer;
+    }
+    EXPECT_EQ(Form->Varetellinglinje->FieldByName(QStringLiteral("Lokasjon"))->AsString(), QStringLiteral("P1"));
+
+    TGridColumn* ean = Form->viewLinjer->ColumnByFieldName(QStringLiteral("EAN13"));
+    TGridColumn* ukurans = Form->viewLinjer->ColumnByFieldName(QStringLiteral("VL_Nedskrivning"));
+    ASSERT_TRUE(ean && ukurans);
+    EXPECT_FALSE(ean->Visible() || ukurans->Visible());
+    EXPECT_EQ(Form->viewLinjer->ColumnByFieldName(QStringLiteral("Vl_Lagerkasse"))->Visible(),
+              Value(QStringLiteral("select exists (select 1 from LagerKasse)")).toBool());
+    Form->actiVisEAN13->trigger();
+    Form->actiVisUkurans->trigger();
+    EXPECT_TRUE(ean->Visible() && ukurans->Visible());
+    Form->actiVisUkurans->trigger();
+    EXPECT_FALSE(ukurans->Visible());
 }
 
 TEST_F(StockCountWindowTest, CloseAndReopenFollowTheStatus)
