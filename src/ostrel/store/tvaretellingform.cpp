@@ -265,6 +265,12 @@ TVaretellingForm::TVaretellingForm(QWidget* parent) : TfrmGenericMDIForm(parent)
                              kHentPris.Exec({{QStringLiteral("Vt"), VaretellingVt_ID()}, {QStringLiteral("Pi"), pi}});
                          ReadHeader();
                      },
+                     .BeforeDelete = [](TDataSet&) {
+                         if (!Confirm(QStringLiteral("Vil du slette varetellingen ?")) ||
+                             !Confirm(QStringLiteral("ER DU HELT SIKKER PÅ AT DU VIL SLETTE VARETELLINGEN ?")))
+                             Abort();
+                     },
+                     .AfterDelete = [this](TDataSet&) { ShowCount(); },
                      .OnNewRecord = [](TDataSet& d) {
                          d.FieldByName(QStringLiteral("Vt_ID"))->SetValue(dmDataModul->GetID(QStringLiteral("VT_ID")));
                      },

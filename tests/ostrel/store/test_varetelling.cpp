@@ -126,6 +126,29 @@ TEST_F(StockCountWindowTest, ANewCountTakesLinesAndBecomesTheStock)
     EXPECT_FALSE(Form->btnBrukSomLagerbeholdning->isEnabled()) << "the header was read again";
 }
 
+TEST_F(StockCountWindowTest, ACountIsDeletedAfterTwoQuestions)
+{
+    const int vt = NewCount();
+    AddLine(QStringLiteral("T1"), 1);
+    const auto count = [&] {
+        return Value(QStringLiteral("select count(*) from varetelling t left join varetellinglinje l on l.VL_Vt_ID = t.Vt_ID where t.Vt_ID = :V"),
+                     {{QStringLiteral("V"), vt}})
+            .toInt();
+    };
+    for (const auto& answers : {QList<TModalResult>{TModalResult::mrNo}, QList<TModalResult>{TModalResult::mrYes, TModalResult::mrNo}}) {
+        (*Boxes)->Answers = answers;
+        EXPECT_THROW(Form->Varetelling->Delete(), EAbort);
+        EXPECT_EQ(count(), 1);
+    }
+    (*Boxes)->Shown.clear();
+    (*Boxes)->Answers = {TModalResult::mrYes, TModalResult::mrYes};
+    Form->Varetelling->Delete();
+    EXPECT_EQ((*Boxes)->Texts(), (QStringList{QStringLiteral("Vil du slette varetellingen ?"),
+                                              QStringLiteral("ER DU HELT SIKKER PÅ AT DU VIL SLETTE VARETELLINGEN ?")}));
+    EXPECT_EQ(count(), 0);
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from varetellinglinje where VL_Vt_ID = :V"), {{QStringLiteral("V"), vt}}).toInt(), 0);
+}
+
 TEST_F(StockCountWindowTest, GoToALineByArticleOrPickShelfAndShowColumns)
 {
     Sql(QStringLiteral("insert into Reoler (Ro_ID, Ro_Ik_Ku_ID, Ro_Ret_ID) values ('P1', 1000, 2), ('P0', 1000, 1);"
