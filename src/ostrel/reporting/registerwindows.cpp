@@ -1,5 +1,6 @@
 #include "registerwindows.h"
 
+#include "storerapportutvalg.h"
 #include "tfrmreportbutikksalg.h"
 #include "tfrmreportmanager.h"
 #include "tfrmreportposrabatt.h"
@@ -35,6 +36,12 @@ void registerWindows()
     TDialogRegistry::Register(QStringLiteral("TfrmRapport"), [](QWidget* owner) {
         TfrmRapport reports(owner);
         reports.ShowModal();
+    });
+    // "Butikkdata rapporter": the store reports, shown modally and freed when closed.
+    TDialogRegistry::Register(QStringLiteral("TRapportUtvalgForm"), [](QWidget* owner) {
+        std::unique_ptr<TRapportUtvalgForm> window(CreateForm<TRapportUtvalgForm>(owner));
+        window->setWindowFlag(Qt::Window);
+        window->ShowModal();
     });
 }
 

@@ -1,0 +1,105 @@
+// "Rapporter fra butikkdata modulen" (from "Butikkdata rapporter"): the store reports over the
+// till data of the stores, chosen from a list, each with its panel of options; the choice is
+// checked, the report made, and then previewed, printed, shown as a grid or written to PDF.
+// The daily status report can also be run unattended from a request and written to PDF.
+#pragma once
+
+#include "storesalgsrapport.h"
+
+#include "core/ui/genericform.h"
+
+#include <QDate>
+#include <QString>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QDoubleSpinBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QStackedWidget;
+
+namespace ostrel::reporting {
+
+// What an unattended run of a report is asked for: the file name wanted (its extension
+// becomes ".pdf").
+struct TRapportRequest {
+    QString Filnavn;
+};
+
+struct TButikksalgRapportOstrelPosRequest : TRapportRequest {
+    QDate FraDato;
+    QDate TilDato;
+    TButikkTypeFilter ButikkType = TButikkTypeFilter::btfAlle;
+    bool InkluderAvdelingerUtenOmsetning = false;
+    bool InkluderBudsjett = false;
+    bool BudsjettInklMva = false;
+    bool GruppesumPrRegion = false;
+    double KostprisPaaslag = 0; // percent
+    bool Kasse = false;
+    bool KassePrSelger = false;
+};
+
+class TRapportUtvalgForm : public TfrmGenericForm {
+    Q_OBJECT
+public:
+    explicit TRapportUtvalgForm(QWidget* parent = nullptr);
+    void FormCreate() override;
+
+    // Report 1 to PDF from the request; the name of the file written.
+    QString EksporterButikksalgRapportOstrelPOS(const TButikksalgRapportOstrelPosRequest& request);
+
+    // "Start rapport": the chosen report, the window disabled meanwhile.
+    void StartRapport();
+    void VelgRapport(int row);
+
+    QListWidget* lbRapporter;
+    QStackedWidget* pcPaneler;
+    QCheckBox* cbForhandsvisning; // "Forhåndsvisning"
+    QCheckBox* cbExcel;           // "Lag til Excel samtidig"
+    QPushButton* btnStart;
+    QPushButton* btnAvbryt;
+
+    // Report 1, "Daglig statusrapport og kasseoppgjør".
+    QDateEdit* deR1Fra;
+    QDateEdit* deR1Til;
+    QRadioButton* rbR1Alle;
+    QRadioButton* rbR1Filial;
+    QRadioButton* rbR1Franchise;
+    QCheckBox* cbR1UtenOmsetning;
+    QCheckBox* cbR1PrRegion;
+    QCheckBox* cbR1Paaslag;
+    QDoubleSpinBox* seR1Paaslag;
+    QCheckBox* cbR1VisBudsjett;
+    QCheckBox* cbR1BudsjettInklMva;
+
+    // Report 7, "Kasseoppgjør".
+    QDateEdit* deR7Fra;
+    QDateEdit* deR7Til;
+    QComboBox* cbR7Avdeling;   // "Avdeling (blank=alle):"
+    QRadioButton* rbR7Avdeling;
+    QRadioButton* rbR7Intervall;
+    QLineEdit* edR7FraAvd;
+    QLineEdit* edR7TilAvd;
+    QCheckBox* cbR7IkkeDel2;
+    QCheckBox* cbR7Bankavstemming;
+    QCheckBox* cbR7Originalt;
+    QCheckBox* cbR7Valor;
+    QCheckBox* cbR7KunKommentar;
+    QCheckBox* cbR7KunAvvik;
+    QDoubleSpinBox* seR7Avvik;
+
+private:
+    QWidget* LagPanel1();
+    QWidget* LagPanel7();
+    void Rapport1();
+    void Rapport7();
+    TQRSalgsrapportOstrelPOSForm::TValg Valg1() const;
+    bool FExport = false;
+    QString FExportFilename;
+};
+
+} // namespace ostrel::reporting

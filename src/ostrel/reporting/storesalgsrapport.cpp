@@ -1,0 +1,227 @@
+#include "storesalgsrapport.h"
+
+#include "core/dataset.h"
+
+#include <QLocale>
+
+namespace ostrel::reporting {
+
+using namespace ostrel::report;
+
+namespace {
+
+// Per department: the day sums of the period (to-date as the day after, exclusive), rows of
+// zeros for departments with an active till and no day sums when asked, the period's budget;
+// the store type and the ordering by parameters.
+const char* const kSalgSql = R"(with d as (
+  select s.Pos_Dag_Ik_Ku_ID as Ik_Ku_Id,
+         sum(s.Pos_Dag_OmsInklMva)::numeric(18,4) as SumInklMva,
+         sum(s.Pos_Dag_OmsEksMva)::numeric(18,4) as SumEksMva,
+         sum(s.Pos_Dag_OmsEksMva - s.Pos_Dag_Kostpris * (1 + :KostPrisPaaSlag / 100.0))::numeric(18,4) as SumDB,
+         sum(s.Pos_Dag_OmsSomPaavirkerSalg)::numeric(18,4) as POS_OB_Belop,
+         sum(s.Pos_Dag_OmsKreditt)::numeric(18,4) as POS_OB_Belop_Kreditt,
+         sum(s.Pos_Dag_OmsInklMvaHeravPOS)::numeric(18,4) as SumInklMvaHeravPOS,
+         sum(s.Pos_Dag_OmsEksMvaHeravPOS)::numeric(18,4) as SumEksMvaHeravPOS,
+         sum(s.Pos_Dag_OmsEksMvaHeravPOS - s.Pos_Dag_KostprisHeravPOS * (1 + :KostPrisPaaSlag / 100.0))::numeric(18,4) as SumDBHeravPOS,
+         sum(s.Pos_Dag_OmsSomPaavirkerSalgHeravPOS)::numeric(18,4) as POS_OB_BelopHeravPOS,
+         sum(s.Pos_Dag_OmsKredittHeravPOS)::numeric(18,4) as POS_OB_Belop_KredittHeravPOS
+    from PosSalgPrDag s
+   where s.Pos_Dag_Dato >= :FraDato and s.Pos_Dag_Dato < :TilNeste
+   group by s.Pos_Dag_Ik_Ku_ID
+  union all
+  select ik.Ik_Ku_ID, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0
+    from Internkunde ik
+   where :IngenOmsetning = 1
+     and exists (select 1 from InternkundeKasse k where k.Ikk_Ik_Ku_ID = ik.Ik_Ku_ID and k.Ikk_Aktiv = 1)
+     and not exists (select 1 from PosSalgPrDag s where s.Pos_Dag_Ik_Ku_ID = ik.Ik_Ku_ID
+                        and s.Pos_Dag_Dato >= :FraDato and s.Pos_Dag_Dato < :TilNeste)),
+b as (
+  select Bud_Ik_Ku_ID, sum(Bud_OmsEksMva) as Bud_OmsEksMva, sum(Bud_DB) as Bud_DB, sum(Bud_Belop) as Bud_Belop
+    from Budsjett where Bud_Dato >= :FraDato and Bud_Dato < :TilNeste group by Bud_Ik_Ku_ID),
+r as (
+  select ik.Ik_Avdelingsnummer as AvdNr,
+         case when coalesce(ik.Ik_Properties, 0) & 1 = 1 then 'FRANCHISE' else 'FILIAL' end as Eierskap,
+         coalesce(nullif(trim(ik.Ik_Butikknavn), ''), k.Ku_Adresse1) as AvdNavn,
+         'Region: ' || coalesce(rg.Reg_Navn, 'Ikke oppgitt') as Reg_Navn,
+         d.*, d.SumDB - coalesce(ik.Ik_KostnadPrDag, 0) as Resultat,
+         d.SumDBHeravPOS - coalesce(ik.Ik_KostnadPrDag, 0) as ResultatHeravPOS,
+         d.POS_OB_Belop + d.POS_OB_Belop_Kreditt as OmsInklKreditt,
+         d.POS_OB_BelopHeravPOS + d.POS_OB_Belop_KredittHeravPOS as OmsInklKredittHeravPOS,
+         b.Bud_OmsEksMva, b.Bud_DB, b.Bud_Belop,
+         coalesce(ik.Ik_Sortering, ik.Ik_Avdelingsnummer) as Sortering,
+         coalesce(ik.Ik_Properties, 0) & 1 as Franchise
+    from d
+    join Internkunde ik on ik.Ik_Ku_ID = d.Ik_Ku_Id
+    left join Kunde k on k.Ku_ID = ik.Ik_Ku_ID
+    left join Region rg on rg.Reg_ID = ik.Ik_Reg_ID
+    left join b on b.Bud_Ik_Ku_ID = d.Ik_Ku_Id)
+select AvdNr, Eierskap, AvdNavn, coalesce(AvdNr::text, '') || '  ' || coalesce(AvdNavn, '') as AvdNrOgNavn, Reg_Navn,
+       AvdNr as AvdNrSomTall,
+       SumInklMva, SumEksMva, SumDB, POS_OB_Belop, POS_OB_Belop_Kreditt, OmsInklKreditt, Resultat,
+       SumInklMvaHeravPOS, SumEksMvaHeravPOS, SumDBHeravPOS, POS_OB_BelopHeravPOS, POS_OB_Belop_KredittHeravPOS,
+       OmsInklKredittHeravPOS, ResultatHeravPOS,
+       round(SumDB * 100 / coalesce(nullif(SumEksMva, 0), 1), 2) as Dekningsgrad,
+       Bud_OmsEksMva, Bud_DB, Bud_Belop,
+       case when :BudsjettInklMva = 1 then Bud_Belop else Bud_OmsEksMva end as Budsjett,
+       case when coalesce(Bud_OmsEksMva, 0) = 0 then 0 else Bud_DB * 100 / Bud_OmsEksMva end as Bud_DG,
+       case when coalesce(Bud_Belop, 0) <> 0 then (POS_OB_Belop + POS_OB_Belop_Kreditt) * 100 / Bud_Belop - 100 end as Oppnaadd,
+       SumDB - coalesce(Bud_DB, 0) as AvvikDB,
+       ((case when SumEksMva = 0 then 0 else SumDB / SumEksMva end)
+        - (case when coalesce(Bud_OmsEksMva, 0) = 0 then 0 else coalesce(Bud_DB, 0) / Bud_OmsEksMva end)) * 100 as AvvikDG
+  from r
+ where 1=1
+   and (:ButikkType = 0 or (:ButikkType = 1 and Franchise = 0) or (:ButikkType = 2 and Franchise = 1))
+ order by case when :PrRegion = 1 then Reg_Navn end, Eierskap, Sortering, AvdNr)";
+
+// Columns: department 0-50, payments 51-90, sales 91-180; the budget columns follow on
+// landscape paper.
+const char* const kBands = R"L(band kind=columnheader name=Kolonner height=12
+  label x=52 y=0 w=39 h=4 text="Betalinger fra dagsoppgjør" align=center font="DejaVu Sans 7 bold"
+  label x=92 y=0 w=88 h=4 text="Solgte varer" align=center font="DejaVu Sans 7 bold"
+  label x=0 y=7 w=50 h=4 text="Avdeling" font="DejaVu Sans 7 bold"
+  label x=52 y=7 w=19 h=4 text="Totalt" align=right font="DejaVu Sans 7 bold"
+  label x=72 y=3.5 w=19 h=4 text="Herav" align=right font="DejaVu Sans 7 bold"
+  label x=72 y=7 w=19 h=4 text="kredittsalg" align=right font="DejaVu Sans 7 bold"
+  label x=92 y=3.5 w=19 h=4 text="Omsetning" align=right font="DejaVu Sans 7 bold"
+  label x=92 y=7 w=19 h=4 text="inkl.. mva." align=right font="DejaVu Sans 7 bold"
+  label x=112 y=3.5 w=19 h=4 text="Omsetning" align=right font="DejaVu Sans 7 bold"
+  label x=112 y=7 w=19 h=4 text="eks. mva." align=right font="DejaVu Sans 7 bold"
+  label x=132 y=7 w=17 h=4 text="DB" align=right font="DejaVu Sans 7 bold"
+  label name=lblDG x=150 y=7 w=11 h=4 text="DG (%)" align=right font="DejaVu Sans 7 bold"
+  label name=lblResultat x=162 y=7 w=18 h=4 text="Resultat" align=right font="DejaVu Sans 7 bold"
+  label name=lblOppnaadd x=181 y=7 w=14 h=4 text="+/-" align=right font="DejaVu Sans 7 bold" enabled=no
+  label name=lblBudDB x=196 y=3.5 w=18 h=4 text="Budsjett" align=right font="DejaVu Sans 7 bold" enabled=no
+  label name=lblBudDB2 x=196 y=7 w=18 h=4 text="DB" align=right font="DejaVu Sans 7 bold" enabled=no
+  label name=lblBudDG x=215 y=3.5 w=12 h=4 text="Budsjett" align=right font="DejaVu Sans 7 bold" enabled=no
+  label name=lblBudDG2 x=215 y=7 w=12 h=4 text="DG" align=right font="DejaVu Sans 7 bold" enabled=no
+  label name=lblAvvikDB x=228 y=7 w=18 h=4 text="Avvik DB" align=right font="DejaVu Sans 7 bold" enabled=no
+  label name=lblAvvikDG x=247 y=7 w=14 h=4 text="Avvik DG" align=right font="DejaVu Sans 7 bold" enabled=no
+end
+band kind=groupheader name=GrpRegion expr=Reg_Navn height=6 newpage=yes
+  field x=0 y=1 w=100 h=4 field=qrySalg.Reg_Navn font="DejaVu Sans 8 bold"
+end
+band kind=groupheader name=GrpEierskap expr=Eierskap height=6
+  field x=0 y=1 w=50 h=4 field=qrySalg.Eierskap font="DejaVu Sans 8 bold"
+end
+band kind=detail name=Avdeling dataset=qrySalg height=4.5
+  field x=0 y=0 w=50 h=4 field=AvdNrOgNavn font="DejaVu Sans 7"
+  field x=52 y=0 w=19 h=4 field=OmsInklKreditt format="#,##0;;''" align=right font="DejaVu Sans 7"
+  field x=72 y=0 w=19 h=4 field=POS_OB_Belop_Kreditt format="#,##0;;''" align=right font="DejaVu Sans 7"
+  field x=92 y=0 w=19 h=4 field=SumInklMva format="#,##0;;''" align=right font="DejaVu Sans 7"
+  field x=112 y=0 w=19 h=4 field=SumEksMva format="#,##0;;''" align=right font="DejaVu Sans 7"
+  field x=132 y=0 w=17 h=4 field=SumDB format="#,##0;;''" align=right font="DejaVu Sans 7"
+  field x=150 y=0 w=11 h=4 field=Dekningsgrad format="#,##0.00;;''" align=right font="DejaVu Sans 7"
+  field name=fldResultat x=162 y=0 w=18 h=4 field=Resultat format="#,##0;;''" align=right font="DejaVu Sans 7"
+  field name=fldOppnaadd x=181 y=0 w=14 h=4 field=Oppnaadd format="#,##0.0" align=right font="DejaVu Sans 7" enabled=no
+  field name=fldBudDB x=196 y=0 w=18 h=4 field=Bud_DB format="#,##0;;''" align=right font="DejaVu Sans 7" enabled=no
+  field name=fldBudDG x=215 y=0 w=12 h=4 field=Bud_DG format="#,##0.00;;''" align=right font="DejaVu Sans 7" enabled=no
+  field name=fldAvvikDB x=228 y=0 w=18 h=4 field=AvvikDB format="#,##0.0" align=right font="DejaVu Sans 7" enabled=no
+  field name=fldAvvikDG x=247 y=0 w=14 h=4 field=AvvikDG format="#,##0.00;;''" align=right font="DejaVu Sans 7" enabled=no
+end
+)L";
+
+// A sum line (subtotal or total) with its caption: the amount columns summed, DG from the sums.
+QString SumBand(const QString& kind, const QString& name, const QString& group, const QString& caption, const QString& font)
+{
+    QString b = QStringLiteral("band kind=%1 name=%2 height=6%3\n").arg(kind, name, group.isEmpty() ? QString() : QStringLiteral(" group=") + group);
+    const auto sum = [&](const QString& item, double x, double w, const QString& expr, const QString& format, bool enabled = true) {
+        b += QStringLiteral("  expr name=%1 x=%2 y=1 w=%3 h=4 expr=\"%4\" format=\"%5\" align=right font=\"%6\"%7\n")
+                 .arg(item).arg(x).arg(w).arg(expr, format, font, enabled ? QString() : QStringLiteral(" enabled=no"));
+    };
+    b += QStringLiteral("  label x=0 y=1 w=50 h=4 text=\"%1\" font=\"%2\"\n").arg(caption, font);
+    sum(name + QStringLiteral("Tot"), 52, 19, QStringLiteral("SUM(OmsInklKreditt)"), QStringLiteral("#,##0;;''"));
+    sum(name + QStringLiteral("Kr"), 72, 19, QStringLiteral("SUM(POS_OB_Belop_Kreditt)"), QStringLiteral("#,##0;;''"));
+    sum(name + QStringLiteral("Inkl"), 92, 19, QStringLiteral("SUM(SumInklMva)"), QStringLiteral("#,##0;;''"));
+    sum(name + QStringLiteral("Eks"), 112, 19, QStringLiteral("SUM(SumEksMva)"), QStringLiteral("#,##0;;''"));
+    sum(name + QStringLiteral("DB"), 132, 17, QStringLiteral("SUM(SumDB)"), QStringLiteral("#,##0;;''"));
+    sum(name + QStringLiteral("DG"), 150, 11,
+        QStringLiteral("SUM(SumDB) * 100 / IF(SUM(SumEksMva) = 0, 1, SUM(SumEksMva))"), QStringLiteral("#,##0.00;;''"));
+    sum(name + QStringLiteral("Resultat"), 162, 18, QStringLiteral("SUM(Resultat)"), QStringLiteral("#,##0;;''"));
+    sum(name + QStringLiteral("Oppnaadd"), 181, 14,
+        QStringLiteral("IF(SUM(Bud_Belop) = 0, '', SUM(OmsInklKreditt) * 100 / IF(SUM(Bud_Belop) = 0, 1, SUM(Bud_Belop)) - 100)"), QStringLiteral("#,##0.0"), false);
+    sum(name + QStringLiteral("BudDB"), 196, 18, QStringLiteral("SUM(Bud_DB)"), QStringLiteral("#,##0;;''"), false);
+    sum(name + QStringLiteral("BudDG"), 215, 12,
+        QStringLiteral("SUM(Bud_DB) * 100 / IF(SUM(Bud_OmsEksMva) = 0, 1, SUM(Bud_OmsEksMva))"), QStringLiteral("#,##0.00;;''"), false);
+    sum(name + QStringLiteral("AvvikDB"), 228, 18, QStringLiteral("SUM(AvvikDB)"), QStringLiteral("#,##0.0"), false);
+    b += QStringLiteral("end\n");
+    return b;
+}
+
+// A date in the long format of the store reports, "dd.mmm.yyyy": 04.mar.2030.
+QString LangDato(const QDate& d)
+{
+    QString maaned = QLocale(QLocale::NorwegianBokmal).monthName(d.month(), QLocale::ShortFormat);
+    maaned.remove(QLatin1Char('.'));
+    return QStringLiteral("%1.%2.%3").arg(d.day(), 2, 10, QLatin1Char('0')).arg(maaned.left(3)).arg(d.year());
+}
+
+} // namespace
+
+TQRSalgsrapportOstrelPOSForm::TQRSalgsrapportOstrelPOSForm(QWidget* parent) : TStoreReportForm(parent)
+{
+    qrySalg = StoreQuery(this, "qrySalg", kSalgSql);
+}
+
+void TQRSalgsrapportOstrelPOSForm::FormCreate()
+{
+    TStoreReportForm::FormCreate();
+    if (Report().FindBand(QStringLiteral("Avdeling")))
+        return; // laid out once
+    QString text = QString::fromUtf8(kBands);
+    text += SumBand(QStringLiteral("groupfooter"), QStringLiteral("SumEierskap"), QStringLiteral("GrpEierskap"),
+                    QStringLiteral("Subtotal"), QStringLiteral("DejaVu Sans 7 bold"));
+    text += SumBand(QStringLiteral("groupfooter"), QStringLiteral("SumRegion"), QStringLiteral("GrpRegion"),
+                    QStringLiteral("Subtotal region"), QStringLiteral("DejaVu Sans 7 bold"));
+    text += SumBand(QStringLiteral("summary"), QStringLiteral("SumTotalt"), QString(), QStringLiteral("TOTALT"),
+                    QStringLiteral("DejaVu Sans 8 bold"));
+    text += QStringLiteral(
+        "band kind=summary name=Merknader height=16\n"
+        "  label x=0 y=1 w=180 h=8 wrap=yes text=\"Merk: \\\"Betalinger fra dagsoppgjør\\\" viser motatte betalingsmiddel i POS som er "
+        "merket \\\"Påvirker salg\\\", samt omsetning fra ordremodulen. Omsetning eks. mva. viser vareflyt eks. vare for "
+        "forskuddsbetaling.\" font=\"DejaVu Sans 6\"\n"
+        "  label x=0 y=10 w=180 h=4 text=\"Dekningsbidrag og dekningsgrad er basert på vareflyt-verdier.\" font=\"DejaVu Sans 6\"\n"
+        "end\n");
+    for (TReportBand& b : StoreBands(text.toUtf8().constData()))
+        Report().Bands.push_back(b);
+    SetTitle(QStringLiteral("Salgsrapport"));
+}
+
+void TQRSalgsrapportOstrelPOSForm::Sett(const TValg& valg)
+{
+    FormCreate();
+    qrySalg->Close();
+    qrySalg->ParamByName(QStringLiteral("FraDato")).SetValue(valg.FraDato);
+    qrySalg->ParamByName(QStringLiteral("TilNeste")).SetValue(valg.TilDato.addDays(1));
+    qrySalg->ParamByName(QStringLiteral("KostPrisPaaSlag")).SetValue(valg.KostPrisPaaSlag);
+    qrySalg->ParamByName(QStringLiteral("IngenOmsetning")).SetValue(valg.IngenOmsetning ? 1 : 0);
+    qrySalg->ParamByName(QStringLiteral("ButikkType")).SetValue(int(valg.ButikkType));
+    qrySalg->ParamByName(QStringLiteral("PrRegion")).SetValue(valg.PrRegion ? 1 : 0);
+    qrySalg->ParamByName(QStringLiteral("BudsjettInklMva")).SetValue(valg.BudsjettInklMva ? 1 : 0);
+    SetTitle(QStringLiteral("Salgsrapport, %1 - %2").arg(LangDato(valg.FraDato), LangDato(valg.TilDato)));
+
+    // With the budget: landscape, "Resultat" becomes the period's budget, the achieved and the
+    // budget's margin columns print.
+    TReportLayout& l = Report();
+    l.Landscape = valg.VisBudsjett;
+    l.FindItem(QStringLiteral("lblResultat"))->Text = valg.VisBudsjett ? QStringLiteral("Budsjett") : QStringLiteral("Resultat");
+    const QString resultat = valg.VisBudsjett ? QStringLiteral("Budsjett") : QStringLiteral("Resultat");
+    l.FindItem(QStringLiteral("fldResultat"))->Field = resultat;
+    for (const QString sum : {QStringLiteral("SumEierskap"), QStringLiteral("SumRegion"), QStringLiteral("SumTotalt")}) {
+        l.FindItem(sum + QStringLiteral("Resultat"))->Expression = QStringLiteral("SUM(%1)").arg(resultat);
+        for (const QString item : {QStringLiteral("Oppnaadd"), QStringLiteral("BudDB"), QStringLiteral("BudDG"), QStringLiteral("AvvikDB")})
+            l.FindItem(sum + item)->Enabled = valg.VisBudsjett;
+    }
+    for (const QString item : {QStringLiteral("lblOppnaadd"), QStringLiteral("lblBudDB"), QStringLiteral("lblBudDB2"), QStringLiteral("lblBudDG"),
+                               QStringLiteral("lblBudDG2"), QStringLiteral("lblAvvikDB"), QStringLiteral("lblAvvikDG"),
+                               QStringLiteral("fldOppnaadd"), QStringLiteral("fldBudDB"), QStringLiteral("fldBudDG"),
+                               QStringLiteral("fldAvvikDB"), QStringLiteral("fldAvvikDG")})
+        l.FindItem(item)->Enabled = valg.VisBudsjett;
+    // The region group only when asked; then the total begins a page of its own. A franchise
+    // selection prints no total.
+    l.FindBand(QStringLiteral("GrpRegion"))->Enabled = valg.PrRegion;
+    l.FindBand(QStringLiteral("SumRegion"))->Enabled = valg.PrRegion;
+    l.FindBand(QStringLiteral("SumTotalt"))->NewPage = valg.PrRegion;
+    l.FindBand(QStringLiteral("SumTotalt"))->Enabled = valg.ButikkType != TButikkTypeFilter::btfFranchise;
+}
+
+} // namespace ostrel::reporting

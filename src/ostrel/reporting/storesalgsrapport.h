@@ -1,0 +1,36 @@
+// "Salgsrapport": the daily status report of the stores, per department from the day sums of
+// the tills (payments that affect sales and credit sales, turnover incl. and ex VAT, margin,
+// result after the department's daily cost), beside the period's budget, grouped per
+// ownership and optionally per region.
+#pragma once
+
+#include "storereportform.h"
+
+#include <QDate>
+
+namespace ostrel::reporting {
+
+enum class TButikkTypeFilter { btfAlle, btfFilial, btfFranchise };
+
+class TQRSalgsrapportOstrelPOSForm : public TStoreReportForm {
+    Q_OBJECT
+public:
+    explicit TQRSalgsrapportOstrelPOSForm(QWidget* parent = nullptr);
+    void FormCreate() override;
+
+    struct TValg {
+        QDate FraDato, TilDato;
+        double KostPrisPaaSlag = 0; // percent added to the cost price; 0: none
+        bool IngenOmsetning = false; // departments with an active till and no sales get a row
+        TButikkTypeFilter ButikkType = TButikkTypeFilter::btfAlle;
+        bool VisBudsjett = false;
+        bool BudsjettInklMva = false;
+        bool PrRegion = false; // a group per region, each on a new page
+    };
+    // Parameters, title and bands for the choice.
+    void Sett(const TValg& valg);
+
+    TDataSet* qrySalg;
+};
+
+} // namespace ostrel::reporting

@@ -1,0 +1,282 @@
+// The store reports as a plain user on a small store fixture in March 2030 (beside the demo
+// shop's own days): the daily status report written to PDF through its unattended export and
+// pinned by its text, the departments it lists per store type and with departments without
+// sales; the till settlement report and its part 2 pinned by their text, the settlements its
+// filters keep, one snapshot for all its queries while a settlement's payment is posted
+// mid-run, and the refusals of its panel.
+#include "ostrel/reporting/storeoppgjorqr.h"
+#include "ostrel/reporting/storerapportutvalg.h"
+#include "ostrel/reporting/storesalgsrapport.h"
+
+#include "core/dataset.h"
+#include "core/exception.h"
+#include "../../core/report/referencefiles.h"
+#include "../../support/plainuserwindowtest.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using namespace ostrel::reporting;
+
+const QDate kFra(2030, 3, 4);
+const QDate kTil(2030, 3, 5);
+
+QString PdfFileText(const QString& pdf)
+{
+    QString text = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf,
+                                                         QStringLiteral("-")});
+    return text.remove(QRegularExpression(QStringLiteral("Utskrevet den [0-9.: ]+")));
+}
+
+QString PdfText(const ostrel::report::TReportDocument& doc)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("rapport.pdf"));
+    doc.SaveToPdf(pdf);
+    return PdfFileText(pdf);
+}
+
+class StoreReportsTest : public TPlainUserWindowTest {
+protected:
+    void SetUp() override
+    {
+        TPlainUserWindowTest::SetUp();
+        // Oslo (1000, an own branch in region Øst, daily cost 500) sold on both days and has a
+        // budget; the franchise store 90 (no till) sold on the
+        // first; the web shop (1001) has an active till and no sales.
+        Sql(QStringLiteral("insert into Region (Reg_ID, Reg_Navn) values (901, 'Øst')"));
+        Sql(QStringLiteral("update Internkunde set Ik_Reg_ID = 901, Ik_KostnadPrDag = 500 where Ik_Ku_ID = 1000"));
+        Sql(QStringLiteral("insert into Kunde (Ku_ID, Ku_Navn, Ku_Adresse1) values (1090, 'Franchise Nord AS', 'Butikk Nord')"));
+        Sql(QStringLiteral("insert into Internkunde (Ik_Ku_ID, Ik_Avdelingsnummer, Ik_Properties) values (1090, 90, 1)"));
+        Sql(QStringLiteral(
+            "insert into PosSalgPrDag (Pos_Dag_Ik_Ku_ID, Pos_Dag_Dato, Pos_Dag_OmsInklMva, Pos_Dag_OmsEksMva, Pos_Dag_Kostpris,"
+            " Pos_Dag_OmsSomPaavirkerSalg, Pos_Dag_OmsKreditt, Pos_Dag_AntBonger, Pos_Dag_AntSolgtTotalt) values"
+            " (1000, '2030-03-04', 12500, 10000, 6000, 11000, 1500, 40, 60),"
+            " (1000, '2030-03-05', 6250, 5000, 2500, 6250, 0, 20, 25),"
+            " (1000, '2030-03-06', 99999, 99999, 0, 99999, 0, 1, 1),"
+            " (1090, '2030-03-04', 2500, 2000, 1500, 2500, 0, 10, 10)"));
+        Sql(QStringLiteral("insert into Budsjett (Bud_Ik_Ku_ID, Bud_Dato, Bud_OmsEksMva, Bud_DB, Bud_Belop) values"
+                           " (1000, '2030-03-04', 8000, 4000, 10000), (1000, '2030-03-05', 8000, 4000, 10000)"));
+    }
+
+    std::unique_ptr<TRapportUtvalgForm> Window()
+    {
+        std::unique_ptr<TRapportUtvalgForm> w(CreateForm<TRapportUtvalgForm>(nullptr));
+        return w;
+    }
+};
+
+TEST_F(StoreReportsTest, TheDailyStatusReportAsWrittenToPdf)
+{
+    auto w = Window();
+    QTemporaryDir dir;
+    TButikksalgRapportOstrelPosRequest request;
+    request.Filnavn = dir.filePath(QStringLiteral("status.txt"));
+    request.FraDato = kFra;
+    request.TilDato = kTil;
+    request.InkluderBudsjett = true;
+    request.KostprisPaaslag = 10;
+    request.Kasse = true; // part 2 is never exported with report 1
+    const QString pdf = w->EksporterButikksalgRapportOstrelPOS(request);
+    EXPECT_EQ(pdf, dir.filePath(QStringLiteral("status.pdf")));
+    // Oslo: payments 17250 + credit 1500 = 18750 against a budget of 20000: -6,3 %; margin
+    // 15000 - 8500 x 1.1 = 5650 (DG 37,67), budget margin 8000 (DG 50); the franchise store
+    // 2000 - 1650 = 350. The day after the period (99999) is not in it.
+    EXPECT_EQ(CompareText(QStringLiteral("storereports/salgsrapport_budsjett.txt"), PdfFileText(pdf)).toStdString(), "");
+    // The window is back as it was: enabled, no export pending.
+    EXPECT_TRUE(w->isEnabled());
+}
+
+TEST_F(StoreReportsTest, TheDepartmentsListedPerStoreTypeAndWithoutSales)
+{
+    const struct {
+        TButikkTypeFilter type;
+        bool utenOmsetning;
+        const char* avdelinger;
+    } cases[] = {
+        {TButikkTypeFilter::btfAlle, false, "FILIAL:1 FRANCHISE:90"},
+        {TButikkTypeFilter::btfAlle, true, "FILIAL:1 FILIAL:2 FRANCHISE:90"},
+        {TButikkTypeFilter::btfFilial, true, "FILIAL:1 FILIAL:2"},
+        {TButikkTypeFilter::btfFranchise, false, "FRANCHISE:90"},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<TQRSalgsrapportOstrelPOSForm> r(CreateForm<TQRSalgsrapportOstrelPOSForm>(nullptr));
+        TQRSalgsrapportOstrelPOSForm::TValg v;
+        v.FraDato = kFra;
+        v.TilDato = kTil;
+        v.ButikkType = c.type;
+        v.IngenOmsetning = c.utenOmsetning;
+        r->Sett(v);
+        r->PrepareSnapshot();
+        QStringList rows;
+        for (r->qrySalg->First(); !r->qrySalg->Eof(); r->qrySalg->Next())
+            rows << r->qrySalg->FieldByName(QStringLiteral("Eierskap"))->AsString() + QLatin1Char(':')
+                        + r->qrySalg->FieldByName(QStringLiteral("AvdNr"))->AsString().trimmed();
+        EXPECT_EQ(rows.join(QLatin1Char(' ')).toStdString(), c.avdelinger) << int(c.type) << " " << c.utenOmsetning;
+        // No budget: the achieved column is empty, not 0; a franchise selection has no total.
+        r->qrySalg->First();
+        if (c.type == TButikkTypeFilter::btfFranchise) {
+            EXPECT_TRUE(r->qrySalg->FieldByName(QStringLiteral("Oppnaadd"))->IsNull());
+            EXPECT_FALSE(r->Report().FindBand(QStringLiteral("SumTotalt"))->Enabled);
+        }
+    }
+}
+
+class OppgjorTest : public StoreReportsTest {
+protected:
+    void SetUp() override
+    {
+        StoreReportsTest::SetUp();
+        // Till 21 of Oslo: settlement 1 (its first: no float before it), 2 with a comment, a
+        // gift card taken in (form 4, not turnover), 100 counted short in cash and the same
+        // night-safe drop as settlement 5 of till 22; the web shop's settlement 7 differs by +80
+        // and -80. A training settlement does not count.
+        Sql(QStringLiteral("insert into PosBetalingform (Pos_Bf_Id, Pos_Bf_Navn) values (4, 'Gavekort inn'), (100, 'Avrunding')"
+                           " on conflict do nothing"));
+        Sql(QStringLiteral("insert into PosPengeenhet (Pos_Pe_Id, Pos_Pe_Navn, Pos_Pe_Verdi) values (901, '200-lapp', 200),"
+                           " (902, '20-mynt', 20) on conflict do nothing"));
+        Sql(QStringLiteral(
+            "insert into PosOppgjor (Pos_Op_Id, Pos_Op_Ik_Ku_ID, Pos_Op_KasseNr, Pos_Op_Ika_Id, Pos_Op_Tidspunkt, Pos_Op_Type,"
+            " Pos_Op_Kommentar, Pos_Op_Nattsafe_Innkastnr) values"
+            " (1, 1000, '21', null, '2030-03-04 18:00', 'NORMAL', null, null),"
+            " (2, 1000, '21', null, '2030-03-05 18:00', 'NORMAL', 'Kassen telt to ganger', 'N-77'),"
+            " (5, 1000, '22', null, '2030-03-05 18:30', 'NORMAL', null, 'N-77'),"
+            " (7, 1001, '21', null, '2030-03-05 19:00', 'NORMAL', null, null),"
+            " (8, 1000, '21', null, '2030-03-05 19:00', 'TRENING', null, null)"));
+        Sql(QStringLiteral(
+            "insert into PosOppgjorBetaling (Pos_Ob_Op_Id, Pos_Ob_Op_Ik_Ku_ID, Pos_Ob_Op_KasseNr, Pos_Ob_Bf_Id, Pos_Ob_Belop, Pos_Ob_Opptalt) values"
+            " (1, 1000, '21', 1, 1000, 1000), (1, 1000, '21', 2, 2500, 2500),"
+            " (2, 1000, '21', 1, 1850, 1750), (2, 1000, '21', 2, 4000, 4000), (2, 1000, '21', 4, 300, 300), (2, 1000, '21', 100, 0.3, 0.3),"
+            " (5, 1000, '22', 1, 400, 400),"
+            " (7, 1001, '21', 1, 500, 580), (7, 1001, '21', 2, 700, 620),"
+            " (8, 1000, '21', 1, 55555, 55555)"));
+        Sql(QStringLiteral("insert into PosOppgjorLinje (Pos_Opl_Op_Id, Pos_Opl_Op_Ik_Ku_ID, Pos_Opl_Op_KasseNr, Pos_Opl_Pe_Id,"
+                           " Pos_Opl_Vekslepenger, Pos_Opl_Opptalt) values (1, 1000, '21', 901, 5, 5), (2, 1000, '21', 901, 4, 8),"
+                           " (2, 1000, '21', 902, 10, 0)"));
+    }
+    static TOppgjorUtvalg Utvalg()
+    {
+        TOppgjorUtvalg u;
+        u.FraDato = kFra;
+        u.TilDato = kTil;
+        return u;
+    }
+    // The settlements a choice prints, as department:till:id.
+    static QString Oppgjor(const TOppgjorUtvalg& u)
+    {
+        std::unique_ptr<TfrmOppgjorQR> r(CreateForm<TfrmOppgjorQR>(nullptr));
+        r->Sett(u);
+        r->PrepareSnapshot();
+        QStringList rows;
+        for (r->qryData->First(); !r->qryData->Eof(); r->qryData->Next())
+            rows << r->qryData->FieldByName(QStringLiteral("Pos_Op_Ik_Ku_ID"))->AsString() + QLatin1Char(':')
+                        + r->qryData->FieldByName(QStringLiteral("Pos_Op_KasseNr"))->AsString() + QLatin1Char(':')
+                        + r->qryData->FieldByName(QStringLiteral("Pos_Op_Id"))->AsString();
+        return rows.join(QLatin1Char(' '));
+    }
+};
+
+TEST_F(OppgjorTest, TheSettlementsAndTheirTotalsAsPrinted)
+{
+    std::unique_ptr<TfrmOppgjorQR> r(CreateForm<TfrmOppgjorQR>(nullptr));
+    r->Sett(Utvalg());
+    r->SetTaMedOpptaltValor(true);
+    // Settlement 2: cash 1750 counted of 1850 (-100), the gift card in its own section; float
+    // 4 x 200 + 10 x 20 = 1000 against 1000 the settlement before: 0; total difference -100.
+    // Settlements 2 and 5 share drop N-77: 1750 + 400.
+    EXPECT_EQ(CompareText(QStringLiteral("storereports/oppgjor.txt"), PdfText(r->PrepareSnapshot())).toStdString(), "");
+    std::unique_ptr<TfrmOppgjorDel2QR> del2(CreateForm<TfrmOppgjorDel2QR>(nullptr));
+    del2->Sett(Utvalg());
+    EXPECT_EQ(CompareText(QStringLiteral("storereports/oppgjor_del2.txt"), PdfText(del2->PrepareSnapshot())).toStdString(), "");
+}
+
+TEST_F(OppgjorTest, TheSettlementsEachChoiceKeeps)
+{
+    const auto utvalg = [](auto endre) {
+        TOppgjorUtvalg u = Utvalg();
+        endre(u);
+        return u;
+    };
+    // Deviation: settlement 7's differences are +80 and -80 (0 in all), settlement 2's -100.
+    const struct {
+        TOppgjorUtvalg u;
+        const char* ventet;
+    } cases[] = {
+        {Utvalg(), "1000:21:1 1000:21:2 1000:22:5 1001:21:7"},
+        {utvalg([](TOppgjorUtvalg& u) { u.IkKuId = 1001; }), "1001:21:7"},
+        {utvalg([](TOppgjorUtvalg& u) { u.Intervall = true; u.FraAvd = QStringLiteral("1"); u.TilAvd = QStringLiteral("1"); }),
+         "1000:21:1 1000:21:2 1000:22:5"},
+        {utvalg([](TOppgjorUtvalg& u) { u.KunKommentar = true; }), "1000:21:2"},
+        {utvalg([](TOppgjorUtvalg& u) { u.KunAvvik = true; u.Avvik = 99; }), "1000:21:2"},
+        {utvalg([](TOppgjorUtvalg& u) { u.KunAvvik = true; u.Avvik = 100; }), ""},
+        {utvalg([](TOppgjorUtvalg& u) { u.TilDato = kFra; }), "1000:21:1"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Oppgjor(c.u).toStdString(), c.ventet);
+}
+
+TEST_F(OppgjorTest, ASettlementPostedMidRunIsNotHalfPrinted)
+{
+    std::unique_ptr<TfrmOppgjorQR> plain(CreateForm<TfrmOppgjorQR>(nullptr));
+    plain->Sett(Utvalg());
+    const QString before = PdfText(plain->PrepareSnapshot());
+
+    // Once the settlements are read, the till fetch posts a card payment of settlement 1 and a
+    // new settlement in another session: the rows and the totals of the run agree with what
+    // was there when it began.
+    std::unique_ptr<TfrmOppgjorQR> r(CreateForm<TfrmOppgjorQR>(nullptr));
+    r->Sett(Utvalg());
+    bool posted = false;
+    QObject::connect(r.get(), &TStoreReportForm::DataSetOpened, r.get(), [&](TDataSet* d) {
+        if (posted || d != r->qryData)
+            return;
+        posted = true;
+        Sql(QStringLiteral("insert into PosOppgjorBetaling (Pos_Ob_Op_Id, Pos_Ob_Op_Ik_Ku_ID, Pos_Ob_Op_KasseNr, Pos_Ob_Bf_Id,"
+                           " Pos_Ob_Belop, Pos_Ob_Opptalt) values (1, 1000, '21', 4, 777, 777)"));
+        Sql(QStringLiteral("update PosOppgjorBetaling set Pos_Ob_Opptalt = 2600 where Pos_Ob_Op_Id = 1 and Pos_Ob_Op_Ik_Ku_ID = 1000"
+                           " and Pos_Ob_Op_KasseNr = '21' and Pos_Ob_Bf_Id = 2"));
+    });
+    const QString during = PdfText(r->PrepareSnapshot());
+    EXPECT_TRUE(posted);
+    EXPECT_EQ(during.toStdString(), before.toStdString());
+    // The next run sees it.
+    std::unique_ptr<TfrmOppgjorQR> after(CreateForm<TfrmOppgjorQR>(nullptr));
+    after->Sett(Utvalg());
+    EXPECT_TRUE(PdfText(after->PrepareSnapshot()).contains(QStringLiteral("777,00")));
+}
+
+TEST_F(OppgjorTest, TheRefusalsOfThePanel)
+{
+    auto w = Window();
+    w->lbRapporter->setCurrentRow(6);
+    const auto refusal = [&] {
+        try {
+            w->StartRapport();
+        } catch (const Exception& e) {
+            return e.Message();
+        }
+        return QString();
+    };
+    w->deR7Fra->setDate(kTil);
+    w->deR7Til->setDate(kFra);
+    EXPECT_EQ(refusal(), QStringLiteral("Fra dato må være mindre enn til dato"));
+    EXPECT_TRUE(w->isEnabled());
+    w->deR7Til->setDate(kTil);
+    w->rbR7Intervall->setChecked(true);
+    w->edR7FraAvd->setText(QStringLiteral("1"));
+    EXPECT_EQ(refusal(), QStringLiteral("Du må velge et avdelingsnummerintervall."));
+    EXPECT_TRUE(w->isEnabled());
+}
+
+} // namespace
