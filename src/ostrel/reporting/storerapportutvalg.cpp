@@ -8,6 +8,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
 #include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
@@ -100,6 +103,11 @@ TRapportUtvalgForm::TRapportUtvalgForm(QWidget* parent) : TfrmGenericForm(parent
     knapper->addWidget(btnAvbryt);
     top->addLayout(knapper);
     resize(900, 560);
+    Vent = [](int ms) {
+        QEventLoop loop;
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        loop.exec();
+    };
 
     using ostrel::ui::Guarded;
     connect(lbRapporter, &QListWidget::currentRowChanged, this, Guarded([this](int row) { VelgRapport(row); }));
@@ -123,6 +131,12 @@ QWidget* TRapportUtvalgForm::LagPanel1()
     typer->addWidget(rbR1Filial);
     typer->addWidget(rbR1Franchise);
     f->addRow(QStringLiteral("Butikk type(r):"), typer);
+    cbR1Del2 = Navngitt<QCheckBox>("cbR1Del2", QStringLiteral("Ta med salgsrapport del 2"), p);
+    cbR1PrSelger = Navngitt<QCheckBox>("cbR1PrSelger", QStringLiteral("Spesifisert pr. selger"), p);
+    cbR1PrSelger->setEnabled(false);
+    connect(cbR1Del2, &QCheckBox::toggled, cbR1PrSelger, &QWidget::setEnabled);
+    f->addRow(cbR1Del2);
+    f->addRow(cbR1PrSelger);
     cbR1UtenOmsetning = Navngitt<QCheckBox>("cbR1UtenOmsetning", QStringLiteral("Ta med avdelinger uten &omsetning"), p);
     cbR1PrRegion = Navngitt<QCheckBox>("cbR1PrRegion", QStringLiteral("Gruppsum med sideskift pr. region"), p);
     f->addRow(cbR1UtenOmsetning);
@@ -245,10 +259,8 @@ TQRSalgsrapportOstrelPOSForm::TValg TRapportUtvalgForm::Valg1() const
     return v;
 }
 
-void TRapportUtvalgForm::Rapport1()
+void TRapportUtvalgForm::VisEllerEksporter(TStoreReportForm* r)
 {
-    std::unique_ptr<TQRSalgsrapportOstrelPOSForm> r(CreateForm<TQRSalgsrapportOstrelPOSForm>(this));
-    r->Sett(Valg1());
     const ostrel::report::TReportDocument doc = r->PrepareSnapshot();
     if (FExport) {
         FExportFilename = TStoreReportForm::ExportPdf(doc, FExportFilename);
@@ -259,20 +271,42 @@ void TRapportUtvalgForm::Rapport1()
     r->Show(doc, cbForhandsvisning->isChecked());
 }
 
-QString TRapportUtvalgForm::EksporterButikksalgRapportOstrelPOS(const TButikksalgRapportOstrelPosRequest& request)
+void TRapportUtvalgForm::Rapport1()
+{
+    std::unique_ptr<TQRSalgsrapportOstrelPOSForm> r(CreateForm<TQRSalgsrapportOstrelPOSForm>(this));
+    r->Sett(Valg1());
+    VisEllerEksporter(r.get());
+    r.reset();
+    if (!FExport && cbR1Del2->isChecked()) {
+        QCoreApplication::processEvents();
+        Vent(2000);
+        QCoreApplication::processEvents();
+        Rapport1Del2();
+    }
+}
+
+void TRapportUtvalgForm::Rapport1Del2()
+{
+    std::unique_ptr<TQRSalgsrapportOstrelPOS2Form> r(CreateForm<TQRSalgsrapportOstrelPOS2Form>(this));
+    r->Sett(deR1Fra->date(), deR1Til->date(), cbR1PrSelger->isChecked());
+    VisEllerEksporter(r.get());
+}
+
+namespace {
+
+// Puts the window back after an export, however it ended.
+struct TEksportSlutt {
+    std::function<void()> slutt;
+    ~TEksportSlutt() { slutt(); }
+};
+
+} // namespace
+
+void TRapportUtvalgForm::SettEksport(const TButikksalgRapportOstrelPosRequest& request)
 {
     setEnabled(false);
     FExport = true;
     FExportFilename = request.Filnavn;
-    struct TRydd {
-        TRapportUtvalgForm* f;
-        ~TRydd()
-        {
-            f->setEnabled(true);
-            f->FExport = false;
-            f->FExportFilename.clear();
-        }
-    } rydd{this};
     lbRapporter->setCurrentRow(kRapport1);
     deR1Fra->setDate(request.FraDato);
     deR1Til->setDate(request.TilDato);
@@ -285,7 +319,31 @@ QString TRapportUtvalgForm::EksporterButikksalgRapportOstrelPOS(const TButikksal
     cbR1PrRegion->setChecked(request.GruppesumPrRegion);
     cbR1Paaslag->setChecked(request.KostprisPaaslag != 0);
     seR1Paaslag->setValue(request.KostprisPaaslag);
-    Rapport1();
+    cbR1Del2->setChecked(request.Kasse);
+    cbR1PrSelger->setChecked(request.KassePrSelger);
+}
+
+QString TRapportUtvalgForm::EksporterButikksalgRapportOstrelPOS(const TButikksalgRapportOstrelPosRequest& request)
+{
+    const TEksportSlutt slutt{[this] {
+        setEnabled(true);
+        FExport = false;
+        FExportFilename.clear();
+    }};
+    SettEksport(request);
+    Rapport1(); // an export never runs part 2
+    return FExportFilename;
+}
+
+QString TRapportUtvalgForm::EksporterButikksalgRapportOstrelPOS2(const TButikksalgRapportOstrelPosRequest& request)
+{
+    const TEksportSlutt slutt{[this] {
+        setEnabled(true);
+        FExport = false;
+        FExportFilename.clear();
+    }};
+    SettEksport(request);
+    Rapport1Del2();
     return FExportFilename;
 }
 

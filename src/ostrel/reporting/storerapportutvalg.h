@@ -9,6 +9,7 @@
 #include "core/ui/genericform.h"
 
 #include <QDate>
+#include <functional>
 #include <QString>
 
 class QCheckBox;
@@ -51,6 +52,10 @@ public:
 
     // Report 1 to PDF from the request; the name of the file written.
     QString EksporterButikksalgRapportOstrelPOS(const TButikksalgRapportOstrelPosRequest& request);
+    // Part 2 of report 1 alone to PDF from the request; the name of the file written.
+    QString EksporterButikksalgRapportOstrelPOS2(const TButikksalgRapportOstrelPosRequest& request);
+    // The pause between report 1 and its part 2 (milliseconds); a test makes it return at once.
+    std::function<void(int)> Vent;
 
     // "Start rapport": the chosen report, the window disabled meanwhile.
     void StartRapport();
@@ -69,6 +74,8 @@ public:
     QRadioButton* rbR1Alle;
     QRadioButton* rbR1Filial;
     QRadioButton* rbR1Franchise;
+    QCheckBox* cbR1Del2;     // "Ta med salgsrapport del 2"
+    QCheckBox* cbR1PrSelger; // "Spesifisert pr. selger"
     QCheckBox* cbR1UtenOmsetning;
     QCheckBox* cbR1PrRegion;
     QCheckBox* cbR1Paaslag;
@@ -95,7 +102,13 @@ public:
 private:
     QWidget* LagPanel1();
     QWidget* LagPanel7();
+    // The report's document written to PDF when exporting; else its grid when asked, then
+    // the preview or the printer.
+    void VisEllerEksporter(TStoreReportForm* r);
     void Rapport1();
+    void Rapport1Del2();
+    // Sets the panel of report 1 from a request and marks the run an export.
+    void SettEksport(const TButikksalgRapportOstrelPosRequest& request);
     void Rapport7();
     TQRSalgsrapportOstrelPOSForm::TValg Valg1() const;
     bool FExport = false;

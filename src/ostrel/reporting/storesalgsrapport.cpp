@@ -225,3 +225,172 @@ void TQRSalgsrapportOstrelPOSForm::Sett(const TValg& valg)
 }
 
 } // namespace ostrel::reporting
+
+namespace ostrel::reporting {
+
+namespace {
+
+// Visitors: the people counter's days when there are any in the period (then for every
+// department), else per till the highest less the lowest customer-counter reading of the
+// settlements of the period and the one just before them, summed per department.
+const char* const kSalg2Sql = R"(with d as (
+  select Pos_Dag_Ik_Ku_ID as Ik_Ku_Id, sum(Pos_Dag_OmsInklMva) as Oms, sum(Pos_Dag_AntBonger) as AntallBonger,
+         sum(Pos_Dag_AntSolgtTotalt) as AntSolgt
+    from PosSalgPrDag where Pos_Dag_Dato >= :FraDato and Pos_Dag_Dato < :TilNeste group by Pos_Dag_Ik_Ku_ID),
+kp as (
+  select Pos_Kpd_Ik_Ku_Id as Ik_Ku_Id, sum(Pos_Kpd_Antall) as Antall
+    from PosKunderPrDag where Pos_Kpd_Dato >= :FraDato and Pos_Kpd_Dato < :TilNeste group by Pos_Kpd_Ik_Ku_Id),
+o as (
+  select o.Pos_Op_Ik_Ku_ID as Ik_Ku_Id, o.Pos_Op_KasseNr as Kasse, o.Pos_Op_AntKunderInnom as Teller
+    from PosOppgjor o
+   where o.Pos_Op_AntKunderInnom is not null
+     and (o.Pos_Op_Tidspunkt >= :FraDato and o.Pos_Op_Tidspunkt < :TilNeste
+          or o.Pos_Op_Id = (select p.Pos_Op_Id from PosOppgjor p
+                             where p.Pos_Op_Ik_Ku_ID = o.Pos_Op_Ik_Ku_ID and p.Pos_Op_KasseNr = o.Pos_Op_KasseNr
+                               and p.Pos_Op_Tidspunkt < :FraDato
+                             order by p.Pos_Op_Tidspunkt desc, p.Pos_Op_Id desc limit 1))),
+t as (
+  select Ik_Ku_Id, sum(Besok) as Antall
+    from (select Ik_Ku_Id, Kasse, max(Teller) - min(Teller) as Besok from o group by Ik_Ku_Id, Kasse) x
+   group by Ik_Ku_Id),
+r as (
+  select d.*, ik.Ik_Avdelingsnummer as AvdNr,
+         coalesce(ik.Ik_Avdelingsnummer::text, '') || '  ' || coalesce(nullif(trim(ik.Ik_Butikknavn), ''), k.Ku_Adresse1, '') as AvdNrOgNavn,
+         case when coalesce(ik.Ik_Properties, 0) & 1 = 1 then 'FRANCHISE' else 'FILIAL' end as Eierskap,
+         coalesce(ik.Ik_Sortering, ik.Ik_Avdelingsnummer) as Sortering,
+         nullif(case when exists (select 1 from kp) then coalesce(kp.Antall, 0) else coalesce(t.Antall, 0) end, 0) as AntallKunder
+    from d
+    join Internkunde ik on ik.Ik_Ku_ID = d.Ik_Ku_Id
+    left join Kunde k on k.Ku_ID = ik.Ik_Ku_ID
+    left join kp on kp.Ik_Ku_Id = d.Ik_Ku_Id
+    left join t on t.Ik_Ku_Id = d.Ik_Ku_Id)
+select Ik_Ku_Id, AvdNr, AvdNrOgNavn, Eierskap, Oms, AntallKunder, AntallBonger, AntSolgt,
+       trunc(AntallBonger * 100.0 / AntallKunder) as Konverteringsgrad,
+       Oms / coalesce(nullif(AntallBonger, 0), 1) as SnittSalgPrBong,
+       AntSolgt / coalesce(nullif(AntallBonger, 0), 1) as AntVarerPrBong,
+       trunc(Oms / nullif(AntSolgt, 0)) as SnittPris
+  from r
+ order by Eierskap, Sortering, AvdNr)";
+
+const char* const kSelgerSql = R"(select s.Pos_Ansatt_Ik_Ku_Id, coalesce(nullif(trim(a.Ika_Visningsnavn), ''), a.Ika_Navn, s.Pos_Ansatt_Ika_Id) as Navn,
+       sum(s.Pos_Ansatt_OmsInklMva) as Oms, sum(s.Pos_Ansatt_AntallBonger) as AntallBonger,
+       sum(s.Pos_Ansatt_OmsInklMva) / coalesce(nullif(sum(s.Pos_Ansatt_AntallBonger), 0), 1) as OmsPrBong,
+       round(sum(s.Pos_Ansatt_AntSolgtTotalt) / coalesce(nullif(sum(s.Pos_Ansatt_AntallBonger), 0), 1), 4) as VarerPrBong,
+       sum(s.Pos_Ansatt_OmsInklMva) / nullif(sum(s.Pos_Ansatt_AntSolgtTotalt), 0) as SnittPris
+  from PosSalgPrAnsatt s
+  left join InternkundeAnsatt a on a.Ika_ID::text = s.Pos_Ansatt_Ika_Id
+ where s.Pos_Ansatt_Ik_Ku_Id = :Ik_Ku_Id and s.Pos_Ansatt_Dato >= :FraDato and s.Pos_Ansatt_Dato < :TilNeste
+ group by s.Pos_Ansatt_Ik_Ku_Id, s.Pos_Ansatt_Ika_Id, a.Ika_Visningsnavn, a.Ika_Navn
+ order by s.Pos_Ansatt_Ika_Id)";
+
+const char* const kBands2 = R"L(band kind=columnheader name=Kolonner height=9
+  label x=0 y=4 w=50 h=4 text="Avdeling" font="DejaVu Sans 7 bold"
+  label x=52 y=0 w=20 h=4 text="Omsetning" align=right font="DejaVu Sans 7 bold"
+  label x=52 y=4 w=20 h=4 text="inkl. mva." align=right font="DejaVu Sans 7 bold"
+  label x=74 y=0 w=18 h=4 text="Antall" align=right font="DejaVu Sans 7 bold"
+  label x=74 y=4 w=18 h=4 text="besøkende" align=right font="DejaVu Sans 7 bold"
+  label x=94 y=0 w=18 h=4 text="Antall betal." align=right font="DejaVu Sans 7 bold"
+  label x=94 y=4 w=18 h=4 text="kunder" align=right font="DejaVu Sans 7 bold"
+  label x=112 y=0 w=18 h=4 text="Konverterings-" align=right font="DejaVu Sans 6 bold"
+  label x=112 y=4 w=18 h=4 text="grad %" align=right font="DejaVu Sans 7 bold"
+  label x=132 y=0 w=17 h=4 text="Snittsalg" align=right font="DejaVu Sans 7 bold"
+  label x=132 y=4 w=17 h=4 text="pr. kunde" align=right font="DejaVu Sans 7 bold"
+  label x=151 y=0 w=16 h=4 text="Ant. varer" align=right font="DejaVu Sans 7 bold"
+  label x=151 y=4 w=16 h=4 text="pr. kunde" align=right font="DejaVu Sans 7 bold"
+  label x=169 y=4 w=14 h=4 text="Snitt pris" align=right font="DejaVu Sans 7 bold"
+end
+band kind=groupheader name=GrpEierskap expr=Eierskap height=6
+  field x=0 y=1 w=50 h=4 field=qrySalg.Eierskap font="DejaVu Sans 8 bold"
+end
+band kind=detail name=Avdeling dataset=qrySalg height=4.5
+  field x=0 y=0 w=50 h=4 field=AvdNrOgNavn font="DejaVu Sans 7"
+  field x=52 y=0 w=20 h=4 field=Oms format="#,##0" align=right font="DejaVu Sans 7"
+  field x=74 y=0 w=18 h=4 field=AntallKunder format="#,##0" align=right font="DejaVu Sans 7"
+  field x=94 y=0 w=18 h=4 field=AntallBonger format="#,##0" align=right font="DejaVu Sans 7"
+  field x=114 y=0 w=16 h=4 field=Konverteringsgrad format="#,##0" align=right font="DejaVu Sans 7"
+  field x=132 y=0 w=17 h=4 field=SnittSalgPrBong format="#,##0.00" align=right font="DejaVu Sans 7"
+  field x=151 y=0 w=16 h=4 field=AntVarerPrBong format="#,##0.00" align=right font="DejaVu Sans 7"
+  field x=169 y=0 w=14 h=4 field=SnittPris format="#,##0" align=right font="DejaVu Sans 7"
+end
+band kind=subdetail name=Selger master=Avdeling dataset=qrySelger height=4.5 enabled=no
+  field x=4 y=0 w=46 h=4 field=Navn font="DejaVu Sans 6 italic"
+  field x=52 y=0 w=20 h=4 field=Oms format="#,##0" align=right font="DejaVu Sans 6 italic"
+  field x=94 y=0 w=18 h=4 field=AntallBonger format="#,##0" align=right font="DejaVu Sans 6 italic"
+  field x=132 y=0 w=17 h=4 field=OmsPrBong format="#,##0.00" align=right font="DejaVu Sans 6 italic"
+  field x=151 y=0 w=16 h=4 field=VarerPrBong format="#,##0.0000" align=right font="DejaVu Sans 6 italic"
+  field x=169 y=0 w=14 h=4 field=SnittPris format="#,##0" align=right font="DejaVu Sans 6 italic"
+end
+)L";
+
+QString Sum2Band(const QString& kind, const QString& name, const QString& group, const QString& caption)
+{
+    QString b = QStringLiteral("band kind=%1 name=%2 height=6%3\n").arg(kind, name, group.isEmpty() ? QString() : QStringLiteral(" group=") + group);
+    b += QStringLiteral("  label x=0 y=1 w=50 h=4 text=\"%1\" font=\"DejaVu Sans 7 bold\"\n").arg(caption);
+    const struct {
+        double x, w;
+        const char* expr;
+        const char* format;
+    } cols[] = {{52, 20, "SUM(qrySalg.Oms)", "#,##0"},
+                {74, 18, "SUM(qrySalg.AntallKunder)", "#,##0"},
+                {94, 18, "SUM(qrySalg.AntallBonger)", "#,##0"},
+                {114, 16, "SUM(qrySalg.AntallBonger) * 100 / IF(SUM(qrySalg.AntallKunder) = 0, 1, SUM(qrySalg.AntallKunder)) * IF(SUM(qrySalg.AntallKunder) = 0, 0, 1)", "#,##0"},
+                {132, 17, "SUM(qrySalg.Oms) / IF(SUM(qrySalg.AntallBonger) = 0, 1, SUM(qrySalg.AntallBonger)) * IF(SUM(qrySalg.AntallBonger) = 0, 0, 1)", "#,##0.00"},
+                {151, 16, "SUM(qrySalg.AntSolgt) / IF(SUM(qrySalg.AntallBonger) = 0, 1, SUM(qrySalg.AntallBonger)) * IF(SUM(qrySalg.AntallBonger) = 0, 0, 1)", "#,##0.00"},
+                {169, 14, "SUM(qrySalg.Oms) / IF(SUM(qrySalg.AntSolgt) = 0, 1, SUM(qrySalg.AntSolgt)) * IF(SUM(qrySalg.AntSolgt) = 0, 0, 1)", "#,##0"}};
+    for (const auto& c : cols)
+        b += QStringLiteral("  expr x=%1 y=1 w=%2 h=4 expr=\"%3\" format=\"%4\" align=right font=\"DejaVu Sans 7 bold\"\n")
+                 .arg(c.x).arg(c.w).arg(QLatin1String(c.expr), QLatin1String(c.format));
+    return b + QStringLiteral("end\n");
+}
+
+} // namespace
+
+TQRSalgsrapportOstrelPOS2Form::TQRSalgsrapportOstrelPOS2Form(QWidget* parent) : TStoreReportForm(parent)
+{
+    qrySalg = StoreQuery(this, "qrySalg", kSalg2Sql);
+    qrySelger = StoreQuery(this, "qrySelger", kSelgerSql);
+}
+
+QList<TDataSet*> TQRSalgsrapportOstrelPOS2Form::RunDataSets() const
+{
+    if (FPrSelger)
+        return {qrySalg, qrySelger};
+    return {qrySalg};
+}
+
+void TQRSalgsrapportOstrelPOS2Form::FormCreate()
+{
+    TStoreReportForm::FormCreate();
+    if (Report().FindBand(QStringLiteral("Avdeling")))
+        return; // laid out once
+    QString text = QString::fromUtf8(kBands2);
+    text += Sum2Band(QStringLiteral("groupfooter"), QStringLiteral("SumEierskap"), QStringLiteral("GrpEierskap"), QStringLiteral("Subtotal"));
+    text += Sum2Band(QStringLiteral("summary"), QStringLiteral("SumTotalt"), QString(), QStringLiteral("Total"));
+    text += QStringLiteral(
+        "band kind=summary name=Merknader height=16\n"
+        "  label x=0 y=1 w=180 h=4 text=\"Merk!\" font=\"DejaVu Sans 6 bold\"\n"
+        "  label x=0 y=5 w=180 h=4 text=\"Antall besøkende beregnes ved å ta differansen mellom inntastet kundeteller antall på siste "
+        "oppgjør i utvalget, og det første oppgjøret før utvalget.\" font=\"DejaVu Sans 6\"\n"
+        "  label x=0 y=9 w=180 h=4 text=\"Omsetning inkl. mva er vareflyt og ikke pengestrøm.\" font=\"DejaVu Sans 6\"\n"
+        "end\n");
+    for (TReportBand& b : StoreBands(text.toUtf8().constData()))
+        Report().Bands.push_back(b);
+    SetTitle(QStringLiteral("Salgsrapport del 2"));
+}
+
+void TQRSalgsrapportOstrelPOS2Form::Sett(const QDate& fraDato, const QDate& tilDato, bool prSelger)
+{
+    FormCreate();
+    FPrSelger = prSelger;
+    qrySelger->Close();
+    qrySelger->SetMaster(prSelger ? qrySalg : nullptr, {QStringLiteral("Ik_Ku_Id")});
+    for (TDataSet* d : {qrySalg, qrySelger}) {
+        d->Close();
+        d->ParamByName(QStringLiteral("FraDato")).SetValue(fraDato);
+        d->ParamByName(QStringLiteral("TilNeste")).SetValue(tilDato.addDays(1));
+    }
+    Report().FindBand(QStringLiteral("Selger"))->Enabled = prSelger;
+    SetTitle(QStringLiteral("Salgsrapport del 2, %1 - %2").arg(LangDato(fraDato), LangDato(tilDato)));
+}
+
+} // namespace ostrel::reporting

@@ -34,3 +34,30 @@ public:
 };
 
 } // namespace ostrel::reporting
+
+namespace ostrel::reporting {
+
+// "Salgsrapport del 2": per department the turnover, the visitors (a people counter's days, or
+// else the difference of the tills' customer counters), the paying customers, the conversion,
+// the average sale and articles per customer and the average price; optionally each seller's
+// figures under the department.
+class TQRSalgsrapportOstrelPOS2Form : public TStoreReportForm {
+    Q_OBJECT
+public:
+    explicit TQRSalgsrapportOstrelPOS2Form(QWidget* parent = nullptr);
+    void FormCreate() override;
+
+    void Sett(const QDate& fraDato, const QDate& tilDato, bool prSelger);
+    bool PrSelger() const { return FPrSelger; }
+
+    TDataSet* qrySalg;
+    TDataSet* qrySelger;
+
+protected:
+    QList<TDataSet*> RunDataSets() const override;
+
+private:
+    bool FPrSelger = false;
+};
+
+} // namespace ostrel::reporting

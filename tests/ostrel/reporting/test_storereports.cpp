@@ -1,7 +1,7 @@
 // The store reports as a plain user on a small store fixture in March 2030 (beside the demo
 // shop's own days): the daily status report written to PDF through its unattended export and
 // pinned by its text, the departments it lists per store type and with departments without
-// sales; the till settlement report and its part 2 pinned by their text, the settlements its
+// sales; its part 2 with its visitors and sellers, and both printed one after the other; the till settlement report and its part 2 pinned by their text, the settlements its
 // filters keep, one snapshot for all its queries while a settlement's payment is posted
 // mid-run, and the refusals of its panel.
 #include "ostrel/reporting/storeoppgjorqr.h"
@@ -9,6 +9,7 @@
 #include "ostrel/reporting/storesalgsrapport.h"
 
 #include "core/dataset.h"
+#include "core/report/reportpreview.h"
 #include "core/exception.h"
 #include "../../core/report/referencefiles.h"
 #include "../../support/plainuserwindowtest.h"
@@ -17,6 +18,7 @@
 #include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QListWidget>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -131,6 +133,77 @@ TEST_F(StoreReportsTest, TheDepartmentsListedPerStoreTypeAndWithoutSales)
             EXPECT_FALSE(r->Report().FindBand(QStringLiteral("SumTotalt"))->Enabled);
         }
     }
+}
+
+class Salgsrapport2Test : public StoreReportsTest {
+protected:
+    void SetUp() override
+    {
+        StoreReportsTest::SetUp();
+        // Oslo's till 31 read its customer counter at 100 the evening before the period and at
+        // 180 on its last day; a reading after the period does not count. Two sellers.
+        Sql(QStringLiteral("insert into PosOppgjor (Pos_Op_Id, Pos_Op_Ik_Ku_ID, Pos_Op_KasseNr, Pos_Op_Tidspunkt, Pos_Op_AntKunderInnom)"
+                           " values (11, 1000, '31', '2030-03-03 18:00', 100), (12, 1000, '31', '2030-03-05 18:00', 180),"
+                           " (13, 1000, '31', '2030-03-06 18:00', 990)"));
+        Sql(QStringLiteral("insert into PosSalgPrAnsatt (Pos_Ansatt_Ika_Id, Pos_Ansatt_Ik_Ku_Id, Pos_Ansatt_Dato, Pos_Ansatt_OmsInklMva,"
+                           " Pos_Ansatt_AntallBonger, Pos_Ansatt_AntSolgtTotalt) values ('Kari', 1000, '2030-03-04', 12500, 40, 60),"
+                           " ('Per', 1000, '2030-03-05', 6250, 20, 25)"));
+    }
+};
+
+TEST_F(Salgsrapport2Test, PartTwoAsWrittenToPdfWithItsSellers)
+{
+    auto w = Window();
+    QTemporaryDir dir;
+    TButikksalgRapportOstrelPosRequest request;
+    request.Filnavn = dir.filePath(QStringLiteral("del2"));
+    request.FraDato = kFra;
+    request.TilDato = kTil;
+    request.Kasse = true;
+    request.KassePrSelger = true;
+    // Oslo: 80 visitors, 60 paying: 75 %; 18 750 over 60 receipts; 85 articles; 220 a piece.
+    // The franchise store has no counter: no visitors, no conversion.
+    EXPECT_EQ(CompareText(QStringLiteral("storereports/salgsrapport_del2.txt"),
+                          PdfFileText(w->EksporterButikksalgRapportOstrelPOS2(request))).toStdString(), "");
+}
+
+TEST_F(Salgsrapport2Test, APeopleCounterInThePeriodOverridesTheTillCountersEverywhere)
+{
+    Sql(QStringLiteral("insert into PosKunderPrDag values (1090, '2030-03-04', 40)"));
+    std::unique_ptr<TQRSalgsrapportOstrelPOS2Form> r(CreateForm<TQRSalgsrapportOstrelPOS2Form>(nullptr));
+    r->Sett(kFra, kTil, false);
+    r->PrepareSnapshot();
+    QStringList rows;
+    for (r->qrySalg->First(); !r->qrySalg->Eof(); r->qrySalg->Next())
+        rows << r->qrySalg->FieldByName(QStringLiteral("AvdNr"))->AsString() + QLatin1Char('=')
+                    + r->qrySalg->FieldByName(QStringLiteral("AntallKunder"))->AsString() + QLatin1Char('/')
+                    + r->qrySalg->FieldByName(QStringLiteral("Konverteringsgrad"))->AsString();
+    EXPECT_EQ(rows.join(QLatin1Char(' ')).toStdString(), "1=/ 90=40/25");
+}
+
+TEST_F(Salgsrapport2Test, ReportOneWithPartTwoPrintsBothAfterThePause)
+{
+    auto w = Window();
+    QStringList printed;
+    QList<int> pauses;
+    const auto printer = ostrel::report::DefaultPrinter();
+    QTemporaryDir dir;
+    ostrel::report::DefaultPrinter() = [&](QPrinter& p, QWidget*) {
+        printed << p.docName();
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(dir.filePath(QString::number(printed.size()) + QStringLiteral(".pdf")));
+        return true;
+    };
+    w->Vent = [&](int ms) { pauses << ms; };
+    w->cbForhandsvisning->setChecked(false);
+    w->deR1Fra->setDate(kFra);
+    w->deR1Til->setDate(kTil);
+    w->cbR1Del2->setChecked(true);
+    w->StartRapport();
+    ostrel::report::DefaultPrinter() = printer;
+    EXPECT_EQ(printed, QStringList({QStringLiteral("Salgsrapport, 04.mar.2030 - 05.mar.2030"),
+                                    QStringLiteral("Salgsrapport del 2, 04.mar.2030 - 05.mar.2030")}));
+    EXPECT_EQ(pauses, QList<int>{2000});
 }
 
 class OppgjorTest : public StoreReportsTest {
