@@ -1,5 +1,6 @@
 #include "storerapportutvalg.h"
 #include "storeoppgjorqr.h"
+#include "storesalgprvaregruppe.h"
 
 #include "core/dataset.h"
 #include "core/dbconnection.h"
@@ -16,6 +17,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -38,6 +40,7 @@ const char* const kRapporter[] = {"Daglig statusrapport og kasseoppgjør", "Salg
                                   "Senter rapport", "Retur/rabatt rapport", "Kopi av kassekvittering"};
 constexpr int kRapport1 = 0;
 constexpr int kRapport7 = 6;
+constexpr int kRapport10 = 9;
 
 // A from-date and a to-date side by side on a row of the panel, both today.
 void DatoIntervall(QFormLayout* f, const QString& tekst, QDateEdit** fra, const char* fraNavn, QDateEdit** til, const char* tilNavn)
@@ -83,6 +86,8 @@ TRapportUtvalgForm::TRapportUtvalgForm(QWidget* parent) : TfrmGenericForm(parent
             pcPaneler->addWidget(LagPanel1());
         else if (i == kRapport7)
             pcPaneler->addWidget(LagPanel7());
+        else if (i == kRapport10)
+            pcPaneler->addWidget(LagPanel10());
         else
             pcPaneler->addWidget(new QGroupBox(QString::fromUtf8(kRapporter[i]), pcPaneler));
     }
@@ -196,6 +201,36 @@ QWidget* TRapportUtvalgForm::LagPanel7()
     return p;
 }
 
+QWidget* TRapportUtvalgForm::LagPanel10()
+{
+    auto* p = Navngitt<QGroupBox>("pnlR10", QString::fromUtf8(kRapporter[kRapport10]));
+    auto* f = new QFormLayout(p);
+    DatoIntervall(f, QStringLiteral("Oms.dato:"), &deR10Fra, "deR10Fra", &deR10Til, "deR10Til");
+    const auto par = [&](const QString& tekst, QLineEdit** fra, const char* fraNavn, const char* fraTekst, QLineEdit** til,
+                         const char* tilNavn, const char* tilTekst, bool tall) {
+        auto* rad = new QHBoxLayout;
+        for (auto [felt, navn, verdi] : {std::tuple{fra, fraNavn, fraTekst}, std::tuple{til, tilNavn, tilTekst}}) {
+            *felt = Navngitt<QLineEdit>(navn, QString::fromLatin1(verdi), p);
+            if (tall)
+                (*felt)->setValidator(new QIntValidator(0, 999999999, *felt));
+            rad->addWidget(*felt);
+        }
+        f->addRow(tekst, rad);
+    };
+    par(QStringLiteral("Varegrp.:"), &edR10FraVg, "edR10FraVg", "0", &edR10TilVg, "edR10TilVg", "9999", true);
+    par(QStringLiteral("Avdeling:"), &edR10FraAvd, "edR10FraAvd", "00", &edR10TilAvd, "edR10TilAvd", "999", false);
+    cbR10PrAvdeling = Navngitt<QCheckBox>("cbR10PrAvdeling", QStringLiteral("Gruppèr pr. avdeling"), p);
+    cbR10PrRegion = Navngitt<QCheckBox>("cbR10PrRegion", QStringLiteral("Gruppèr pr. region"), p);
+    f->addRow(cbR10PrAvdeling);
+    f->addRow(cbR10PrRegion);
+    f->addRow(new QLabel(QStringLiteral("Simulering av dekningsbidrag på butikksalg:"), p));
+    cbR10Paaslag = Navngitt<QCheckBox>("cbR10Paaslag", QStringLiteral("Bruk følgende % påslag på kostpris"), p);
+    seR10Paaslag = Navngitt<QDoubleSpinBox>("seR10Paaslag", p);
+    seR10Paaslag->setRange(-100, 1000);
+    f->addRow(cbR10Paaslag, seR10Paaslag);
+    return p;
+}
+
 void TRapportUtvalgForm::FormCreate()
 {
     TfrmGenericForm::FormCreate();
@@ -237,6 +272,7 @@ void TRapportUtvalgForm::StartRapport()
     switch (lbRapporter->currentRow()) {
     case kRapport1: Rapport1(); break;
     case kRapport7: Rapport7(); break;
+    case kRapport10: Rapport10(); break;
     default:
         throw Exception(QStringLiteral("Rapporten \"%1\" er ikke tilgjengelig i denne versjonen.")
                             .arg(lbRapporter->currentItem() ? lbRapporter->currentItem()->text() : QString()));
@@ -345,6 +381,34 @@ QString TRapportUtvalgForm::EksporterButikksalgRapportOstrelPOS2(const TButikksa
     SettEksport(request);
     Rapport1Del2();
     return FExportFilename;
+}
+
+void TRapportUtvalgForm::Rapport10()
+{
+    TQRSalgPrVaregruppeForm::TValg v;
+    v.FraAvd = edR10FraAvd->text().trimmed();
+    v.TilAvd = edR10TilAvd->text().trimmed();
+    if (v.FraAvd.isEmpty() || v.TilAvd.isEmpty())
+        throw Exception(QStringLiteral("Du må først velge et avdelingsnummer intervall"));
+    if (v.FraAvd > v.TilAvd)
+        throw Exception(QStringLiteral("Ugyldig avdelingsintervall"));
+    bool fraOk = false, tilOk = false;
+    v.FraVaregruppe = edR10FraVg->text().trimmed().toInt(&fraOk);
+    v.TilVaregruppe = edR10TilVg->text().trimmed().toInt(&tilOk);
+    if (!fraOk || !tilOk)
+        throw Exception(QStringLiteral("Du må først velge et varegruppe intervall"));
+    if (v.FraVaregruppe > v.TilVaregruppe)
+        throw Exception(QStringLiteral("Ugyldig varegruppe intervall."));
+    v.FraDato = deR10Fra->date();
+    v.TilDato = deR10Til->date();
+    if (v.TilDato < v.FraDato)
+        throw Exception(QStringLiteral("Fra dato må være mindre enn til dato"));
+    v.KostPrisPaaSlag = cbR10Paaslag->isChecked() ? seR10Paaslag->value() : 0;
+    v.PrAvdeling = cbR10PrAvdeling->isChecked();
+    v.PrRegion = cbR10PrRegion->isChecked();
+    std::unique_ptr<TQRSalgPrVaregruppeForm> r(CreateForm<TQRSalgPrVaregruppeForm>(this));
+    r->Sett(v);
+    VisEllerEksporter(r.get());
 }
 
 void TRapportUtvalgForm::Rapport7()

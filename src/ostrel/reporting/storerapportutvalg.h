@@ -83,6 +83,18 @@ public:
     QCheckBox* cbR1VisBudsjett;
     QCheckBox* cbR1BudsjettInklMva;
 
+    // Report 10, "Salg pr. varegruppe i en periode".
+    QDateEdit* deR10Fra;
+    QDateEdit* deR10Til;
+    QLineEdit* edR10FraVg;
+    QLineEdit* edR10TilVg;
+    QLineEdit* edR10FraAvd;
+    QLineEdit* edR10TilAvd;
+    QCheckBox* cbR10PrAvdeling;
+    QCheckBox* cbR10PrRegion;
+    QCheckBox* cbR10Paaslag;
+    QDoubleSpinBox* seR10Paaslag;
+
     // Report 7, "Kasseoppgjør".
     QDateEdit* deR7Fra;
     QDateEdit* deR7Til;
@@ -102,6 +114,8 @@ public:
 private:
     QWidget* LagPanel1();
     QWidget* LagPanel7();
+    QWidget* LagPanel10();
+    void Rapport10();
     // The report's document written to PDF when exporting; else its grid when asked, then
     // the preview or the printer.
     void VisEllerEksporter(TStoreReportForm* r);

@@ -1,11 +1,13 @@
 // The store reports as a plain user on a small store fixture in March 2030 (beside the demo
 // shop's own days): the daily status report written to PDF through its unattended export and
 // pinned by its text, the departments it lists per store type and with departments without
-// sales; its part 2 with its visitors and sellers, and both printed one after the other; the till settlement report and its part 2 pinned by their text, the settlements its
+// sales; its part 2 with its visitors and sellers, and both printed one after the other; the sales
+// per article group, its share per grouping and its refusals; the till settlement report and its part 2 pinned by their text, the settlements its
 // filters keep, one snapshot for all its queries while a settlement's payment is posted
 // mid-run, and the refusals of its panel.
 #include "ostrel/reporting/storeoppgjorqr.h"
 #include "ostrel/reporting/storerapportutvalg.h"
+#include "ostrel/reporting/storesalgprvaregruppe.h"
 #include "ostrel/reporting/storesalgsrapport.h"
 
 #include "core/dataset.h"
@@ -204,6 +206,113 @@ TEST_F(Salgsrapport2Test, ReportOneWithPartTwoPrintsBothAfterThePause)
     EXPECT_EQ(printed, QStringList({QStringLiteral("Salgsrapport, 04.mar.2030 - 05.mar.2030"),
                                     QStringLiteral("Salgsrapport del 2, 04.mar.2030 - 05.mar.2030")}));
     EXPECT_EQ(pauses, QList<int>{2000});
+}
+
+class VaregruppeTest : public StoreReportsTest {
+protected:
+    void SetUp() override
+    {
+        StoreReportsTest::SetUp();
+        // Two groups under a top group, one left out of reports: Oslo sold both on the to-date
+        // (late in the day counts: the day is whole) and the day after; the franchise store one.
+        Sql(QStringLiteral("insert into Varegruppe (Vg_ID, Vg_Navn) values (9100, 'Interiør')"));
+        Sql(QStringLiteral("insert into Varegruppe (Vg_ID, Vg_Navn, Vg_Hoved_Vg_ID) values (9110, 'Puter', 9100), (9120, 'Lys', 9100)"));
+        Sql(QStringLiteral("insert into Varegruppe (Vg_ID, Vg_Navn, Vg_Hoved_Vg_ID, Vg_RapportFlagg) values (9130, 'Pant', 9100, 1)"));
+        Sql(QStringLiteral("update Vare set Va_Vg_ID = case Va_ID when (select min(Va_ID) from Vare) then 9110"
+                           " when (select max(Va_ID) from Vare) then 9120 else 9130 end"
+                           " where Va_ID in ((select min(Va_ID) from Vare), (select max(Va_ID) from Vare),"
+                           " (select min(Va_ID) from Vare where Va_ID > (select min(Va_ID) from Vare)))"));
+        Sql(QStringLiteral(
+            "insert into PosSalgPrAvdPrDagPrVare (Pos_AvdDagVare_Ik_Ku_Id, Pos_AvdDagVare_Dato, Pos_AvdDagVare_Va_Id,"
+            " Pos_AvdDagVare_AntallSolgt, Pos_AvdDagVare_OmsInklMva, Pos_AvdDagVare_OmsEksMva, Pos_AvdDagVare_Kostpris)"
+            " select a, d::date, v, n, n * 125, n * 100, n * 60 from (values"
+            " (1000, '2030-03-05', (select min(Va_ID) from Vare), 3), (1000, '2030-03-05', (select max(Va_ID) from Vare), 1),"
+            " (1000, '2030-03-06', (select max(Va_ID) from Vare), 50),"
+            " (1000, '2030-03-05', (select min(Va_ID) from Vare where Va_ID > (select min(Va_ID) from Vare)), 9),"
+            " (1090, '2030-03-04', (select max(Va_ID) from Vare), 4)) x(a, d, v, n)"));
+    }
+    static TQRSalgPrVaregruppeForm::TValg Valg(bool prAvdeling, bool prRegion)
+    {
+        TQRSalgPrVaregruppeForm::TValg v;
+        v.FraDato = kFra;
+        v.TilDato = kTil;
+        v.FraVaregruppe = 9100;
+        v.TilVaregruppe = 9199;
+        v.FraAvd = QStringLiteral("00");
+        v.TilAvd = QStringLiteral("999");
+        v.PrAvdeling = prAvdeling;
+        v.PrRegion = prRegion;
+        return v;
+    }
+};
+
+TEST_F(VaregruppeTest, SalesPerGroupPerDepartmentAsPrinted)
+{
+    std::unique_ptr<TQRSalgPrVaregruppeForm> r(CreateForm<TQRSalgPrVaregruppeForm>(nullptr));
+    r->Sett(Valg(true, false));
+    // Oslo: Puter 3 (375, DB 120), Lys 1 (125, DB 40); shares 75 and 25. "Pant" is left out
+    // and named; the day after the period is not in it.
+    EXPECT_EQ(CompareText(QStringLiteral("storereports/salgprvaregruppe.txt"), PdfText(r->PrepareSnapshot())).toStdString(), "");
+}
+
+TEST_F(VaregruppeTest, TheShareFollowsTheGrouping)
+{
+    const struct {
+        bool prAvdeling, prRegion;
+        const char* ventet;
+    } cases[] = {
+        {true, false, "1:9110=75 1:9120=25 90:9120=100"},
+        {false, false, ":9110=37.5 :9120=62.5"},
+        // Per region: the franchise store has none, Oslo is in "Øst".
+        {false, true, ":9120=100 :9110=75 :9120=25"},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<TQRSalgPrVaregruppeForm> r(CreateForm<TQRSalgPrVaregruppeForm>(nullptr));
+        r->Sett(Valg(c.prAvdeling, c.prRegion));
+        r->PrepareSnapshot();
+        const QString andel = c.prAvdeling || c.prRegion ? QStringLiteral("AvdelingAndel") : QStringLiteral("RegionAndel");
+        QStringList rows;
+        for (r->qrySalg->First(); !r->qrySalg->Eof(); r->qrySalg->Next())
+            rows << r->qrySalg->FieldByName(QStringLiteral("Avdeling"))->AsString().section(QLatin1Char(' '), 0, 0) + QLatin1Char(':')
+                        + r->qrySalg->FieldByName(QStringLiteral("Vg_ID"))->AsString() + QLatin1Char('=')
+                        + QString::number(r->qrySalg->FieldByName(andel)->AsFloat());
+        EXPECT_EQ(rows.join(QLatin1Char(' ')).toStdString(), c.ventet) << c.prAvdeling << c.prRegion;
+    }
+}
+
+TEST_F(VaregruppeTest, TheRefusalsOfThePanel)
+{
+    auto w = Window();
+    w->lbRapporter->setCurrentRow(9);
+    const auto refusal = [&] {
+        try {
+            w->StartRapport();
+        } catch (const Exception& e) {
+            return e.Message();
+        }
+        return QString();
+    };
+    const struct {
+        const char *fraAvd, *tilAvd, *fraVg, *tilVg;
+        bool datoerByttet;
+        const char* melding;
+    } cases[] = {
+        {"", "999", "0", "9999", false, "Du må først velge et avdelingsnummer intervall"},
+        {"5", "10", "0", "9999", false, "Ugyldig avdelingsintervall"},
+        {"00", "999", "0", "", false, "Du må først velge et varegruppe intervall"},
+        {"00", "999", "20", "10", false, "Ugyldig varegruppe intervall."},
+        {"00", "999", "0", "9999", true, "Fra dato må være mindre enn til dato"},
+    };
+    for (const auto& c : cases) {
+        w->edR10FraAvd->setText(QString::fromUtf8(c.fraAvd));
+        w->edR10TilAvd->setText(QString::fromUtf8(c.tilAvd));
+        w->edR10FraVg->setText(QString::fromUtf8(c.fraVg));
+        w->edR10TilVg->setText(QString::fromUtf8(c.tilVg));
+        w->deR10Fra->setDate(c.datoerByttet ? kTil : kFra);
+        w->deR10Til->setDate(c.datoerByttet ? kFra : kTil);
+        EXPECT_EQ(refusal().toStdString(), c.melding);
+        EXPECT_TRUE(w->isEnabled());
+    }
 }
 
 class OppgjorTest : public StoreReportsTest {
