@@ -41,6 +41,7 @@ const char* const kRapporter[] = {"Daglig statusrapport og kasseoppgjør", "Salg
 constexpr int kRapport1 = 0;
 constexpr int kRapport7 = 6;
 constexpr int kRapport10 = 9;
+constexpr int kRapport11 = 10;
 
 // A from-date and a to-date side by side on a row of the panel, both today.
 void DatoIntervall(QFormLayout* f, const QString& tekst, QDateEdit** fra, const char* fraNavn, QDateEdit** til, const char* tilNavn)
@@ -88,6 +89,8 @@ TRapportUtvalgForm::TRapportUtvalgForm(QWidget* parent) : TfrmGenericForm(parent
             pcPaneler->addWidget(LagPanel7());
         else if (i == kRapport10)
             pcPaneler->addWidget(LagPanel10());
+        else if (i == kRapport11)
+            pcPaneler->addWidget(LagPanel11());
         else
             pcPaneler->addWidget(new QGroupBox(QString::fromUtf8(kRapporter[i]), pcPaneler));
     }
@@ -231,6 +234,24 @@ QWidget* TRapportUtvalgForm::LagPanel10()
     return p;
 }
 
+QWidget* TRapportUtvalgForm::LagPanel11()
+{
+    auto* p = Navngitt<QGroupBox>("pnlR11", QString::fromUtf8(kRapporter[kRapport11]));
+    auto* f = new QFormLayout(p);
+    DatoIntervall(f, QStringLiteral("Omsetningsdato intervall"), &deR11Fra, "deR11Fra", &deR11Til, "deR11Til");
+    cbR11VisTotaler = Navngitt<QCheckBox>("cbR11VisTotaler", QStringLiteral("Vis totaler"), p);
+    cbR11VisTotaler->setChecked(true);
+    f->addRow(cbR11VisTotaler);
+    rbR11Avdelingsnummer = Navngitt<QRadioButton>("rbR11Avdelingsnummer", QStringLiteral("Avdelingsnummer"), p);
+    rbR11Ekstrasalg = Navngitt<QRadioButton>("rbR11Ekstrasalg", QStringLiteral("Ekstrasalg"), p);
+    rbR11Avdelingsnummer->setChecked(true);
+    auto* sortering = new QHBoxLayout;
+    sortering->addWidget(rbR11Avdelingsnummer);
+    sortering->addWidget(rbR11Ekstrasalg);
+    f->addRow(QStringLiteral("Sortering"), sortering);
+    return p;
+}
+
 void TRapportUtvalgForm::FormCreate()
 {
     TfrmGenericForm::FormCreate();
@@ -273,6 +294,7 @@ void TRapportUtvalgForm::StartRapport()
     case kRapport1: Rapport1(); break;
     case kRapport7: Rapport7(); break;
     case kRapport10: Rapport10(); break;
+    case kRapport11: Rapport11(); break;
     default:
         throw Exception(QStringLiteral("Rapporten \"%1\" er ikke tilgjengelig i denne versjonen.")
                             .arg(lbRapporter->currentItem() ? lbRapporter->currentItem()->text() : QString()));
@@ -409,6 +431,18 @@ void TRapportUtvalgForm::Rapport10()
     std::unique_ptr<TQRSalgPrVaregruppeForm> r(CreateForm<TQRSalgPrVaregruppeForm>(this));
     r->Sett(v);
     VisEllerEksporter(r.get());
+}
+
+void TRapportUtvalgForm::Rapport11()
+{
+    std::unique_ptr<TQREkstrasalgOstrelPOSForm> r(CreateForm<TQREkstrasalgOstrelPOSForm>(this));
+    r->Sett(deR11Fra->date(), deR11Til->date(), cbR11VisTotaler->isChecked(), rbR11Ekstrasalg->isChecked());
+    const ostrel::report::TReportDocument doc = r->PrepareSnapshot();
+    // The grid is not expanded; the report is always previewed.
+    if (cbExcel->isVisible() && cbExcel->isChecked())
+        r->ShowGrid(false);
+    r->Show(doc, true);
+    QCoreApplication::processEvents();
 }
 
 void TRapportUtvalgForm::Rapport7()

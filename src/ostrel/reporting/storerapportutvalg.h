@@ -95,6 +95,13 @@ public:
     QCheckBox* cbR10Paaslag;
     QDoubleSpinBox* seR10Paaslag;
 
+    // Report 11, "Ekstrasalg".
+    QDateEdit* deR11Fra;
+    QDateEdit* deR11Til;
+    QCheckBox* cbR11VisTotaler;
+    QRadioButton* rbR11Avdelingsnummer;
+    QRadioButton* rbR11Ekstrasalg;
+
     // Report 7, "Kasseoppgjør".
     QDateEdit* deR7Fra;
     QDateEdit* deR7Til;
@@ -115,6 +122,8 @@ private:
     QWidget* LagPanel1();
     QWidget* LagPanel7();
     QWidget* LagPanel10();
+    QWidget* LagPanel11();
+    void Rapport11();
     void Rapport10();
     // The report's document written to PDF when exporting; else its grid when asked, then
     // the preview or the printer.

@@ -394,3 +394,80 @@ void TQRSalgsrapportOstrelPOS2Form::Sett(const QDate& fraDato, const QDate& tilD
 }
 
 } // namespace ostrel::reporting
+
+namespace ostrel::reporting {
+
+namespace {
+
+const char* const kEkstrasalgSql = R"(select ik.Ik_Avdelingsnummer || '  ' || coalesce(nullif(trim(ik.Ik_Butikknavn), ''), k.Ku_Adresse1, '') as Avdeling,
+       sum(s.Pos_Dag_OmsInklMva) as Oms, sum(s.Pos_Dag_AntBonger) as AntKunder, sum(s.Pos_Dag_AntSolgtTotalt) as AntSolgt,
+       sum(s.Pos_Dag_EkstraAntSolgt) as EkstraAntSolgt,
+       sum(s.Pos_Dag_EkstraAntSolgt) * 100 / coalesce(nullif(sum(s.Pos_Dag_AntBonger), 0), 1) as MersalgProsent,
+       sum(s.Pos_Dag_OmsInklMva) / coalesce(nullif(sum(s.Pos_Dag_AntBonger), 0), 1) as SnittSalg
+  from PosSalgPrDag s
+  join Internkunde ik on ik.Ik_Ku_ID = s.Pos_Dag_Ik_Ku_ID
+  left join Kunde k on k.Ku_ID = ik.Ik_Ku_ID
+ where s.Pos_Dag_Dato >= :FraDato and s.Pos_Dag_Dato < :TilNeste
+ group by ik.Ik_Ku_ID, ik.Ik_Avdelingsnummer, ik.Ik_Butikknavn, k.Ku_Adresse1, ik.Ik_Sortering
+ order by case when :Ekstrasalg = 1 then -(sum(s.Pos_Dag_EkstraAntSolgt) * 100 / coalesce(nullif(sum(s.Pos_Dag_AntBonger), 0), 1)) end,
+          coalesce(ik.Ik_Sortering, ik.Ik_Avdelingsnummer), ik.Ik_Avdelingsnummer)";
+
+const char* const kEkstrasalgBands = R"L(band kind=title name=Utvalg height=7
+  label name=qrlblPeriode x=0 y=1 w=184 h=5 text="" font="DejaVu Sans 8"
+end
+band kind=columnheader name=Kolonner height=7
+  label x=0 y=1 w=60 h=5 text="Avdeling" font="DejaVu Sans 7 bold"
+  label x=62 y=1 w=20 h=5 text="Ant. solgt" align=right font="DejaVu Sans 7 bold"
+  label x=84 y=1 w=24 h=5 text="Salg inkl. mva." align=right font="DejaVu Sans 7 bold"
+  label x=110 y=1 w=20 h=5 text="Snittsalg" align=right font="DejaVu Sans 7 bold"
+  label x=132 y=1 w=20 h=5 text="Ant. kunder" align=right font="DejaVu Sans 7 bold"
+  label x=154 y=1 w=20 h=5 text="Ekstrasalg %" align=right font="DejaVu Sans 7 bold"
+end
+band kind=detail name=Avdeling dataset=qrySalg height=4.5
+  field x=0 y=0 w=60 h=4 field=Avdeling font="DejaVu Sans 7"
+  field x=62 y=0 w=20 h=4 field=EkstraAntSolgt format="#,##0" align=right font="DejaVu Sans 7"
+  field x=84 y=0 w=24 h=4 field=Oms format="#,##0" align=right font="DejaVu Sans 7"
+  field x=110 y=0 w=20 h=4 field=SnittSalg format="#,##0.00" align=right font="DejaVu Sans 7"
+  field x=132 y=0 w=20 h=4 field=AntKunder format="#,##0" align=right font="DejaVu Sans 7"
+  field x=154 y=0 w=20 h=4 field=MersalgProsent format="#,##0.00" align=right font="DejaVu Sans 7"
+end
+band kind=summary name=Totaler height=7
+  label x=0 y=1 w=60 h=5 text="Snitt alle avdelinger" font="DejaVu Sans 7 bold"
+  expr x=62 y=1 w=20 h=5 expr="SUM(qrySalg.EkstraAntSolgt)" format="#,##0" align=right font="DejaVu Sans 7 bold"
+  expr x=84 y=1 w=24 h=5 expr="SUM(qrySalg.Oms)" format="#,##0" align=right font="DejaVu Sans 7 bold"
+  expr x=110 y=1 w=20 h=5 expr="AVERAGE(qrySalg.SnittSalg)" format="#,##0.00" align=right font="DejaVu Sans 7 bold"
+  expr x=132 y=1 w=20 h=5 expr="SUM(qrySalg.AntKunder)" format="#,##0" align=right font="DejaVu Sans 7 bold"
+  expr x=154 y=1 w=20 h=5 expr="AVERAGE(qrySalg.MersalgProsent)" format="#,##0.00" align=right font="DejaVu Sans 7 bold"
+end
+)L";
+
+} // namespace
+
+TQREkstrasalgOstrelPOSForm::TQREkstrasalgOstrelPOSForm(QWidget* parent) : TStoreReportForm(parent)
+{
+    qrySalg = StoreQuery(this, "qrySalg", kEkstrasalgSql);
+}
+
+void TQREkstrasalgOstrelPOSForm::FormCreate()
+{
+    TStoreReportForm::FormCreate();
+    if (Report().FindBand(QStringLiteral("Avdeling")))
+        return; // laid out once
+    for (TReportBand& b : StoreBands(kEkstrasalgBands))
+        Report().Bands.push_back(b);
+    SetTitle(QStringLiteral("Ekstrasalg"));
+}
+
+void TQREkstrasalgOstrelPOSForm::Sett(const QDate& fraDato, const QDate& tilDato, bool visTotaler, bool sortertPaaEkstrasalg)
+{
+    FormCreate();
+    qrySalg->Close();
+    qrySalg->ParamByName(QStringLiteral("FraDato")).SetValue(fraDato);
+    qrySalg->ParamByName(QStringLiteral("TilNeste")).SetValue(tilDato.addDays(1));
+    qrySalg->ParamByName(QStringLiteral("Ekstrasalg")).SetValue(sortertPaaEkstrasalg ? 1 : 0);
+    Report().FindBand(QStringLiteral("Totaler"))->Enabled = visTotaler;
+    Report().FindItem(QStringLiteral("qrlblPeriode"))->Text =
+        QStringLiteral("Perioden %1 - %2").arg(fraDato.toString(QStringLiteral("dd.MM.yy")), tilDato.toString(QStringLiteral("dd.MM.yy")));
+}
+
+} // namespace ostrel::reporting

@@ -61,3 +61,19 @@ private:
 };
 
 } // namespace ostrel::reporting
+
+namespace ostrel::reporting {
+
+// "Ekstrasalg": per department the extra units sold against the receipts, beside the
+// turnover and the average sale, in department order or by the share of extra sales.
+class TQREkstrasalgOstrelPOSForm : public TStoreReportForm {
+    Q_OBJECT
+public:
+    explicit TQREkstrasalgOstrelPOSForm(QWidget* parent = nullptr);
+    void FormCreate() override;
+    void Sett(const QDate& fraDato, const QDate& tilDato, bool visTotaler, bool sortertPaaEkstrasalg);
+
+    TDataSet* qrySalg;
+};
+
+} // namespace ostrel::reporting

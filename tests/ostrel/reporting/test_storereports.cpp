@@ -1,7 +1,7 @@
 // The store reports as a plain user on a small store fixture in March 2030 (beside the demo
 // shop's own days): the daily status report written to PDF through its unattended export and
 // pinned by its text, the departments it lists per store type and with departments without
-// sales; its part 2 with its visitors and sellers, and both printed one after the other; the sales
+// sales; the extra sales in either order; its part 2 with its visitors and sellers, and both printed one after the other; the sales
 // per article group, its share per grouping and its refusals; the till settlement report and its part 2 pinned by their text, the settlements its
 // filters keep, one snapshot for all its queries while a settlement's payment is posted
 // mid-run, and the refusals of its panel.
@@ -74,6 +74,16 @@ protected:
                            " (1000, '2030-03-04', 8000, 4000, 10000), (1000, '2030-03-05', 8000, 4000, 10000)"));
     }
 
+    // The message the window refuses the chosen report with; empty when it ran.
+    static QString Refusal(TRapportUtvalgForm* w)
+    {
+        try {
+            w->StartRapport();
+        } catch (const Exception& e) {
+            return e.Message();
+        }
+        return QString();
+    }
     std::unique_ptr<TRapportUtvalgForm> Window()
     {
         std::unique_ptr<TRapportUtvalgForm> w(CreateForm<TRapportUtvalgForm>(nullptr));
@@ -134,6 +144,29 @@ TEST_F(StoreReportsTest, TheDepartmentsListedPerStoreTypeAndWithoutSales)
             EXPECT_TRUE(r->qrySalg->FieldByName(QStringLiteral("Oppnaadd"))->IsNull());
             EXPECT_FALSE(r->Report().FindBand(QStringLiteral("SumTotalt"))->Enabled);
         }
+    }
+}
+
+TEST_F(StoreReportsTest, ExtraSalesInEitherOrder)
+{
+    Sql(QStringLiteral("update PosSalgPrDag set Pos_Dag_EkstraAntSolgt = case Pos_Dag_Ik_Ku_ID when 1000 then 6 else 5 end"));
+    // Oslo: 12 extra units over 60 receipts (20 %); the franchise store 5 over 10 (50 %).
+    const struct {
+        bool ekstrasalg;
+        const char* ventet;
+    } cases[] = {{false, "1=20 90=50"}, {true, "90=50 1=20"}};
+    for (const auto& c : cases) {
+        std::unique_ptr<TQREkstrasalgOstrelPOSForm> r(CreateForm<TQREkstrasalgOstrelPOSForm>(nullptr));
+        r->Sett(kFra, kTil, true, c.ekstrasalg);
+        const QString text = PdfText(r->PrepareSnapshot());
+        QStringList rows;
+        for (r->qrySalg->First(); !r->qrySalg->Eof(); r->qrySalg->Next())
+            rows << r->qrySalg->FieldByName(QStringLiteral("Avdeling"))->AsString().section(QLatin1Char(' '), 0, 0) + QLatin1Char('=')
+                        + QString::number(r->qrySalg->FieldByName(QStringLiteral("MersalgProsent"))->AsFloat());
+        EXPECT_EQ(rows.join(QLatin1Char(' ')).toStdString(), c.ventet);
+        // The totals: the sums, and the plain average of the rows' average sale and share.
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("Snitt alle avdelinger\\s+17\\s+21 250\\s+281,25\\s+70\\s+35,00")).match(text).hasMatch())
+            << text.toStdString();
     }
 }
 
@@ -284,14 +317,7 @@ TEST_F(VaregruppeTest, TheRefusalsOfThePanel)
 {
     auto w = Window();
     w->lbRapporter->setCurrentRow(9);
-    const auto refusal = [&] {
-        try {
-            w->StartRapport();
-        } catch (const Exception& e) {
-            return e.Message();
-        }
-        return QString();
-    };
+    const auto refusal = [&] { return Refusal(w.get()); };
     const struct {
         const char *fraAvd, *tilAvd, *fraVg, *tilVg;
         bool datoerByttet;
@@ -442,14 +468,7 @@ TEST_F(OppgjorTest, TheRefusalsOfThePanel)
 {
     auto w = Window();
     w->lbRapporter->setCurrentRow(6);
-    const auto refusal = [&] {
-        try {
-            w->StartRapport();
-        } catch (const Exception& e) {
-            return e.Message();
-        }
-        return QString();
-    };
+    const auto refusal = [&] { return Refusal(w.get()); };
     w->deR7Fra->setDate(kTil);
     w->deR7Til->setDate(kFra);
     EXPECT_EQ(refusal(), QStringLiteral("Fra dato må være mindre enn til dato"));
