@@ -39,6 +39,7 @@ const char* const kRapporter[] = {"Daglig statusrapport og kasseoppgjør", "Salg
                                   "Snittsalg (sammenligne)", "Summeringsoversikt", "Daglig salgsrapport alle butikker",
                                   "Senter rapport", "Retur/rabatt rapport", "Kopi av kassekvittering"};
 constexpr int kRapport1 = 0;
+constexpr int kRapport3 = 2;
 constexpr int kRapport7 = 6;
 constexpr int kRapport10 = 9;
 constexpr int kRapport11 = 10;
@@ -85,6 +86,8 @@ TRapportUtvalgForm::TRapportUtvalgForm(QWidget* parent) : TfrmGenericForm(parent
     for (int i = 0; i < int(std::size(kRapporter)); ++i) {
         if (i == kRapport1)
             pcPaneler->addWidget(LagPanel1());
+        else if (i == kRapport3)
+            pcPaneler->addWidget(LagPanel3());
         else if (i == kRapport7)
             pcPaneler->addWidget(LagPanel7());
         else if (i == kRapport10)
@@ -204,6 +207,27 @@ QWidget* TRapportUtvalgForm::LagPanel7()
     return p;
 }
 
+QWidget* TRapportUtvalgForm::LagPanel3()
+{
+    auto* p = Navngitt<QGroupBox>("pnlR3", QString::fromUtf8(kRapporter[kRapport3]));
+    auto* f = new QFormLayout(p);
+    DatoIntervall(f, QStringLiteral("Oppgjørsdato intervall"), &deR3Fra, "deR3Fra", &deR3Til, "deR3Til");
+    cbR3Avdeling = Navngitt<QComboBox>("cbR3Avdeling", p);
+    f->addRow(QStringLiteral("Avdeling:"), cbR3Avdeling);
+    return p;
+}
+
+void TRapportUtvalgForm::Rapport3()
+{
+    if (cbR3Avdeling->currentData().isNull())
+        throw Exception(QStringLiteral("Du må først velge et avdelingsnummer"));
+    if (deR3Til->date() < deR3Fra->date())
+        throw Exception(QStringLiteral("Fra dato må være mindre enn til dato"));
+    std::unique_ptr<TQRTimesalgForm> r(CreateForm<TQRTimesalgForm>(this));
+    r->Sett(deR3Fra->date(), deR3Til->date(), cbR3Avdeling->currentData().toInt());
+    VisEllerEksporter(r.get());
+}
+
 QWidget* TRapportUtvalgForm::LagPanel10()
 {
     auto* p = Navngitt<QGroupBox>("pnlR10", QString::fromUtf8(kRapporter[kRapport10]));
@@ -258,6 +282,8 @@ void TRapportUtvalgForm::FormCreate()
     // The departments of the lookups: number, name, customer id; a blank entry for all.
     cbR7Avdeling->clear();
     cbR7Avdeling->addItem(QString(), 0);
+    cbR3Avdeling->clear();
+    cbR3Avdeling->addItem(QString(), QVariant());
     TDataSet q(nullptr, QStringLiteral("qryAvdelinger"));
     q.SetConnectionName(ostrel::db::kMainConnection);
     q.SetSQL(QStringLiteral("select ik.Ik_Ku_ID, ik.Ik_Avdelingsnummer as Nr,\n"
@@ -265,10 +291,11 @@ void TRapportUtvalgForm::FormCreate()
                             "  from Internkunde ik left join Kunde k on k.Ku_ID = ik.Ik_Ku_ID\n"
                             " order by ik.Ik_Sortering nulls last, ik.Ik_Avdelingsnummer"));
     q.Open();
-    for (q.First(); !q.Eof(); q.Next())
-        cbR7Avdeling->addItem(q.FieldByName(QStringLiteral("Nr"))->AsString() + QStringLiteral("  ")
-                                  + q.FieldByName(QStringLiteral("Navn"))->AsString(),
-                              q.FieldByName(QStringLiteral("Ik_Ku_ID"))->AsInteger());
+    for (q.First(); !q.Eof(); q.Next()) {
+        const QString tekst = q.FieldByName(QStringLiteral("Nr"))->AsString() + QStringLiteral("  ") + q.FieldByName(QStringLiteral("Navn"))->AsString();
+        cbR7Avdeling->addItem(tekst, q.FieldByName(QStringLiteral("Ik_Ku_ID"))->AsInteger());
+        cbR3Avdeling->addItem(tekst, q.FieldByName(QStringLiteral("Nr"))->AsInteger());
+    }
     lbRapporter->setCurrentRow(0);
     VelgRapport(0);
 }
@@ -292,6 +319,7 @@ void TRapportUtvalgForm::StartRapport()
     } igjen{this};
     switch (lbRapporter->currentRow()) {
     case kRapport1: Rapport1(); break;
+    case kRapport3: Rapport3(); break;
     case kRapport7: Rapport7(); break;
     case kRapport10: Rapport10(); break;
     case kRapport11: Rapport11(); break;

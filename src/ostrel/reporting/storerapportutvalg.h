@@ -102,6 +102,11 @@ public:
     QRadioButton* rbR11Avdelingsnummer;
     QRadioButton* rbR11Ekstrasalg;
 
+    // Report 3, "Timesalg statistikk".
+    QDateEdit* deR3Fra;
+    QDateEdit* deR3Til;
+    QComboBox* cbR3Avdeling; // by department number
+
     // Report 7, "Kasseoppgjør".
     QDateEdit* deR7Fra;
     QDateEdit* deR7Til;
@@ -121,6 +126,8 @@ public:
 private:
     QWidget* LagPanel1();
     QWidget* LagPanel7();
+    QWidget* LagPanel3();
+    void Rapport3();
     QWidget* LagPanel10();
     QWidget* LagPanel11();
     void Rapport11();

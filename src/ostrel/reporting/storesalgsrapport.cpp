@@ -471,3 +471,92 @@ void TQREkstrasalgOstrelPOSForm::Sett(const QDate& fraDato, const QDate& tilDato
 }
 
 } // namespace ostrel::reporting
+
+namespace ostrel::reporting {
+
+namespace {
+
+const char* const kTimesalgSql = R"(with a as (
+  select min(Ik_Ku_ID) as Ik_Ku_Id from Internkunde where Ik_Avdelingsnummer = :AvdNr),
+t as (
+  select extract(isodow from t.Ts_Dato)::integer as Ukedag, t.Ts_Time as Time, count(*) as Dager,
+         sum(t.Ts_AntallSalg) as AntallSalg, sum(t.Ts_Omsetning) as Oms
+    from timesalg t join a on t.Ts_Ik_Ku_ID = a.Ik_Ku_Id
+   where t.Ts_Dato >= :FraDato and t.Ts_Dato < :TilNeste
+   group by 1, 2)
+select (select ik.Ik_Avdelingsnummer || '  ' || coalesce(nullif(trim(ik.Ik_Butikknavn), ''), k.Ku_Adresse1, '')
+          from a join Internkunde ik on ik.Ik_Ku_ID = a.Ik_Ku_Id left join Kunde k on k.Ku_ID = ik.Ik_Ku_ID) as Avdeling,
+       Ukedag, Time,
+       case when row_number() over (partition by Ukedag order by Time) = 1
+            then (array['MANDAG', 'TIRSDAG', 'ONSDAG', 'TORSDAG', 'FREDAG', 'LØRDAG', 'SØNDAG'])[Ukedag] end as Dag,
+       lpad(Time::text, 2, '0') || '-' || lpad((Time + 1)::text, 2, '0') as Timetekst,
+       round(AntallSalg::numeric / Dager, 1) as SnittAntallSalg, AntallSalg,
+       Oms / coalesce(nullif(AntallSalg, 0), 1) as SnittSalg, Oms
+  from t
+ order by Ukedag, Time)";
+
+const char* const kTimesalgBands = R"L(band kind=columnheader name=Kolonner height=7
+  label x=0 y=1 w=25 h=5 text="" font="DejaVu Sans 7 bold"
+  label x=27 y=1 w=15 h=5 text="" font="DejaVu Sans 7 bold"
+  label x=44 y=1 w=28 h=5 text="Oms. inkl. mva." align=right font="DejaVu Sans 7 bold"
+  label x=74 y=1 w=28 h=5 text="Antall salg, snitt*" align=right font="DejaVu Sans 7 bold"
+  label x=104 y=1 w=25 h=5 text="Snittsalg" align=right font="DejaVu Sans 7 bold"
+  label x=131 y=1 w=30 h=5 text="Antall salg, totalt**" align=right font="DejaVu Sans 7 bold"
+end
+band kind=groupheader name=GrpAvdeling expr=Avdeling height=7
+  field x=0 y=1 w=120 h=5 field=qryTimesalg.Avdeling font="DejaVu Sans 8 bold"
+end
+band kind=detail name=Time dataset=qryTimesalg height=4.5
+  field x=0 y=0 w=25 h=4 field=Dag font="DejaVu Sans 7 bold"
+  field x=27 y=0 w=15 h=4 field=Timetekst font="DejaVu Sans 7"
+  field x=44 y=0 w=28 h=4 field=Oms format="#,##0.00" align=right font="DejaVu Sans 7"
+  field x=74 y=0 w=28 h=4 field=SnittAntallSalg format="#,##0.0" align=right font="DejaVu Sans 7"
+  field x=104 y=0 w=25 h=4 field=SnittSalg format="#,##0.00" align=right font="DejaVu Sans 7"
+  field x=131 y=0 w=30 h=4 field=AntallSalg format="#,##0" align=right font="DejaVu Sans 7"
+end
+band kind=groupfooter name=SumAvdeling group=GrpAvdeling height=6
+  label x=0 y=1 w=40 h=4 text="Avdelingstotal:" font="DejaVu Sans 7 bold"
+  expr x=44 y=1 w=28 h=4 expr="SUM(qryTimesalg.Oms)" format="#,##0.00" align=right font="DejaVu Sans 7 bold"
+  expr x=104 y=1 w=25 h=4 expr="SUM(qryTimesalg.Oms) / IF(SUM(qryTimesalg.AntallSalg) = 0, 1, SUM(qryTimesalg.AntallSalg))" format="#,##0.00" align=right font="DejaVu Sans 7 bold"
+  expr x=131 y=1 w=30 h=4 expr="SUM(qryTimesalg.AntallSalg)" format="#,##0" align=right font="DejaVu Sans 7 bold"
+end
+band kind=summary name=Totalt height=20
+  label x=0 y=1 w=40 h=4 text="TOTALT" font="DejaVu Sans 8 bold"
+  expr x=44 y=1 w=28 h=4 expr="SUM(qryTimesalg.Oms)" format="#,##0.00" align=right font="DejaVu Sans 8 bold"
+  expr x=104 y=1 w=25 h=4 expr="SUM(qryTimesalg.Oms) / IF(SUM(qryTimesalg.AntallSalg) = 0, 1, SUM(qryTimesalg.AntallSalg))" format="#,##0.00" align=right font="DejaVu Sans 8 bold"
+  expr x=131 y=1 w=30 h=4 expr="SUM(qryTimesalg.AntallSalg)" format="#,##0" align=right font="DejaVu Sans 8 bold"
+  label x=0 y=7 w=184 h=4 text="Inneholder data hvor oppgjørsdato er innenfor oppgitt datointervall" font="DejaVu Sans 6"
+  label x=0 y=11 w=184 h=4 text="*) Snittsalg pr. klokketime pr. ukedag" font="DejaVu Sans 6"
+  label x=0 y=15 w=184 h=4 text="**) Summert salg pr. klokketime pr. ukedag" font="DejaVu Sans 6"
+end
+)L";
+
+} // namespace
+
+TQRTimesalgForm::TQRTimesalgForm(QWidget* parent) : TStoreReportForm(parent)
+{
+    qryTimesalg = StoreQuery(this, "qryTimesalg", kTimesalgSql);
+}
+
+void TQRTimesalgForm::FormCreate()
+{
+    TStoreReportForm::FormCreate();
+    if (Report().FindBand(QStringLiteral("Time")))
+        return; // laid out once
+    for (TReportBand& b : StoreBands(kTimesalgBands))
+        Report().Bands.push_back(b);
+    SetTitle(QStringLiteral("Timesalg"));
+}
+
+void TQRTimesalgForm::Sett(const QDate& fraDato, const QDate& tilDato, int avdNr)
+{
+    FormCreate();
+    qryTimesalg->Close();
+    qryTimesalg->ParamByName(QStringLiteral("FraDato")).SetValue(fraDato);
+    qryTimesalg->ParamByName(QStringLiteral("TilNeste")).SetValue(tilDato.addDays(1));
+    qryTimesalg->ParamByName(QStringLiteral("AvdNr")).SetValue(avdNr);
+    SetTitle(QStringLiteral("Timesalg, oppgjørsdato mellom %1 - %2")
+                 .arg(fraDato.toString(QStringLiteral("dd.MM.yy")), tilDato.toString(QStringLiteral("dd.MM.yy"))));
+}
+
+} // namespace ostrel::reporting

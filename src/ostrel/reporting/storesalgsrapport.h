@@ -77,3 +77,21 @@ public:
 };
 
 } // namespace ostrel::reporting
+
+namespace ostrel::reporting {
+
+// "Timesalg": one department's sales per weekday (Monday first) and hour of the day from the
+// hourly sums of its settlements: the average number of sales per day, the sales, the average
+// sale and the turnover.
+class TQRTimesalgForm : public TStoreReportForm {
+    Q_OBJECT
+public:
+    explicit TQRTimesalgForm(QWidget* parent = nullptr);
+    void FormCreate() override;
+    // The department by its number: the one with the lowest key when several have it.
+    void Sett(const QDate& fraDato, const QDate& tilDato, int avdNr);
+
+    TDataSet* qryTimesalg;
+};
+
+} // namespace ostrel::reporting

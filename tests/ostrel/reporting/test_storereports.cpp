@@ -1,7 +1,7 @@
 // The store reports as a plain user on a small store fixture in March 2030 (beside the demo
 // shop's own days): the daily status report written to PDF through its unattended export and
 // pinned by its text, the departments it lists per store type and with departments without
-// sales; the extra sales in either order; its part 2 with its visitors and sellers, and both printed one after the other; the sales
+// sales; the extra sales in either order; the hourly sales per weekday; its part 2 with its visitors and sellers, and both printed one after the other; the sales
 // per article group, its share per grouping and its refusals; the till settlement report and its part 2 pinned by their text, the settlements its
 // filters keep, one snapshot for all its queries while a settlement's payment is posted
 // mid-run, and the refusals of its panel.
@@ -168,6 +168,30 @@ TEST_F(StoreReportsTest, ExtraSalesInEitherOrder)
         EXPECT_TRUE(QRegularExpression(QStringLiteral("Snitt alle avdelinger\\s+17\\s+21 250\\s+281,25\\s+70\\s+35,00")).match(text).hasMatch())
             << text.toStdString();
     }
+}
+
+TEST_F(StoreReportsTest, HourlySalesPerWeekdayFromMonday)
+{
+    // 4 March 2030 is a Monday. Oslo sold at 9 on Monday and at 9 and 23 on Tuesday; Tuesday at
+    // 9 twice over two Tuesdays gives an average per day. A day after the period is left out.
+    Sql(QStringLiteral("insert into timesalg (Ts_Ik_Ku_ID, Ts_Dato, Ts_Time, Ts_Omsetning, Ts_AntallSalg) values"
+                       " (1000, '2030-03-04', 9, 1000, 10), (1000, '2030-03-05', 9, 300, 3), (1000, '2030-03-12', 9, 400, 4),"
+                       " (1000, '2030-03-05', 23, 50, 1), (1000, '2030-03-13', 9, 999, 99)"));
+    std::unique_ptr<TQRTimesalgForm> r(CreateForm<TQRTimesalgForm>(nullptr));
+    r->Sett(kFra, QDate(2030, 3, 12), 1);
+    const QString text = PdfText(r->PrepareSnapshot());
+    QStringList rows;
+    for (r->qryTimesalg->First(); !r->qryTimesalg->Eof(); r->qryTimesalg->Next())
+        rows << r->qryTimesalg->FieldByName(QStringLiteral("Dag"))->AsString() + QLatin1Char('|')
+                    + r->qryTimesalg->FieldByName(QStringLiteral("Timetekst"))->AsString() + QLatin1Char('|')
+                    + r->qryTimesalg->FieldByName(QStringLiteral("SnittAntallSalg"))->AsString() + QLatin1Char('|')
+                    + r->qryTimesalg->FieldByName(QStringLiteral("AntallSalg"))->AsString();
+    EXPECT_EQ(rows.join(QLatin1Char(' ')).toStdString(), "MANDAG|09-10|10.0|10 TIRSDAG|09-10|3.5|7 |23-24|1.0|1");
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("TOTALT\\s+1 750,00\\s+97,22\\s+18")).match(text).hasMatch()) << text.toStdString();
+
+    auto w = Window();
+    w->lbRapporter->setCurrentRow(2);
+    EXPECT_EQ(Refusal(w.get()), QStringLiteral("Du må først velge et avdelingsnummer"));
 }
 
 class Salgsrapport2Test : public StoreReportsTest {
