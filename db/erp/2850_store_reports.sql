@@ -29,3 +29,8 @@ INSERT INTO dbo.DbRettighet (Dbr_Objekt, Dbr_Rolle, Dbr_Rettigheter)
 SELECT o, r, '{SELECT}'::text[]
   FROM unnest(ARRAY['PosKunderPrDag', 'PosSalgPrAnsatt']) o,
        unnest(ARRAY['r_OstrelUser', 'r_OstrelPersonalController', 'r_OstrelAdministrator']) r;
+
+-- A department's visitor and seller figures follow its new number.
+INSERT INTO dbo.KundenummerKolonne (Knk_Tabell, Knk_Kolonne, Knk_Behandling, Knk_Navn) VALUES
+  ('poskunderprdag', 'pos_kpd_ik_ku_id', 'avdeling', 'butikksalg'),
+  ('possalgpransatt', 'pos_ansatt_ik_ku_id', 'avdeling', 'butikksalg');

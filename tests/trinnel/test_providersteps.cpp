@@ -351,7 +351,9 @@ TEST_F(ProviderSteps, TheFirstKlarnaCaptureGoesThroughProcessPaymentAndChangesAr
         Sql(QStringLiteral("delete from BetalingOperasjon"));
         Sql(QStringLiteral("update OrdreBetaling set Orb_BekreftetBelop = null where Orb_Or_Id = 29002"));
         EXPECT_TRUE(Execute(29002)) << orders;
-        const auto& last = api.Requests().last();
+        const auto requests = api.Requests(); // a copy: the fake hands out its list by value
+        ASSERT_FALSE(requests.isEmpty());
+        const auto& last = requests.last();
         EXPECT_EQ(last.method, "PUT");
         EXPECT_EQ(last.path + QLatin1Char('?') + last.rawQuery, QStringLiteral("/ProductOrder/PaymentUpdated?productOrderId=29002&"));
         EXPECT_EQ(log->Lines().filter(QStringLiteral("CaptureNotifyOstrelAPI")).size(), orders == 1 ? 0 : 1) << orders;
