@@ -29,10 +29,12 @@ QString UdlConnectionString(const QByteArray& bytes, const QString& fileName)
     QStringDecoder utf16(QStringDecoder::Utf16LE, QStringDecoder::Flag::Stateless);
     // A last byte without its pair is no character and is left out.
     const QString text = utf16(bytes.mid(2, (bytes.size() - 2) & ~qsizetype(1)));
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
-    QStringList lines = text.split(lineBreak);
+    // CRLF, CR and LF each end a line (split plainly: a text of any characters, NUL among them).
+    QString unified = text;
+    unified.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QStringList lines = unified.split(QLatin1Char('\n'));
     // A text that ends with a line break has no line after it.
-    if (!lines.isEmpty() && lines.last().isEmpty() && text.endsWith(QLatin1Char('\n')))
+    if (!lines.isEmpty() && lines.last().isEmpty() && unified.endsWith(QLatin1Char('\n')))
         lines.removeLast();
     for (qsizetype i = lines.size() - 1; i >= 0; --i) {
         const QString& line = lines[i];

@@ -85,6 +85,9 @@ TEST(UdlFile, TheBytesGiveTheConnectionTextOrThePartsError)
         {"LF, two lines kept in order, blank between",
          kBom + Utf16(QStringLiteral("host=db1\n\n;x\ndbname=østrel\n[slutt]")), QStringLiteral("host=db1\ndbname=østrel"), false},
         {"a line with a leading blank is kept", kBom + Utf16(QStringLiteral(" ;dbname=a")), QStringLiteral(" ;dbname=a"), false},
+        {"a comment beside a line of broken UTF-16 (a lone surrogate) is still dropped",
+         kBom + Utf16(QStringLiteral("host=db1\n; kommentar\ndbname=ostrel x=")) + QByteArray("\xD9\xD9", 2),
+         QStringLiteral("host=db1\ndbname=ostrel x=") + QChar(0xD9D9), false},
         {"an odd last byte is left out", kBom + Utf16(QStringLiteral("dbname=a")) + QByteArray("\x41", 1), QStringLiteral("dbname=a"),
          false},
     };
