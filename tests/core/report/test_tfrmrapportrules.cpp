@@ -54,9 +54,9 @@ TEST(StoredReportRules, BlastPrintersAndPdfNames)
     const struct {
         const char* Given;
         const char* Written;
-    } names[] = {{"/tmp/a/rapport", "/tmp/a/rapport.pdf"}, {"/tmp/a/rapport.txt", "/tmp/a/rapport.pdf"},
-                 {"/tmp/a/rapport.pdf", "/tmp/a/rapport.pdf"}, {"/tmp/a/mai.2026.xls", "/tmp/a/mai.2026.pdf"},
-                 {" /tmp/a/b.PDF ", "/tmp/a/b.pdf"}};
+    } names[] = {{"utskrift/rapport", "utskrift/rapport.pdf"}, {"utskrift/rapport.txt", "utskrift/rapport.pdf"},
+                 {"utskrift/rapport.pdf", "utskrift/rapport.pdf"}, {"utskrift/mai.2026.xls", "utskrift/mai.2026.pdf"},
+                 {" utskrift/b.PDF ", "utskrift/b.pdf"}};
     for (const auto& n : names)
         EXPECT_EQ(PdfFileName(QString::fromLatin1(n.Given)), QString::fromLatin1(n.Written)) << n.Given;
 }
